@@ -1,0 +1,20 @@
+#pragma once
+// A wait on the user-interface thread that keeps the window painting. The widget layer
+// installs a pump that handles every event but the user's input between the checks;
+// without it, and off the user-interface thread, the wait simply blocks.
+#include <functional>
+
+namespace platform {
+
+// ready(true) waits a short time and says whether the awaited state is reached;
+// ready(false) waits until it is reached.
+using ReadyCheck = std::function<bool(bool brief)>;
+
+// Returns once ready says so.
+void WaitResponsively(const ReadyCheck& ready);
+
+// The pump calls ready(true) until it answers true. Returns the old pump.
+using WaitPump = std::function<void(const ReadyCheck& ready)>;
+WaitPump SetWaitPump(WaitPump pump);
+
+} // namespace platform
