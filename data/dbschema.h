@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class CADbSqlDb;
+
 // Appends the description of one "PRAGMA table_info" row.
 void ReadTableInfoRow(sqlite3_stmt* stmt, std::vector<CADbSqlFieldInfo>& out);
 // The table's columns; false (and an empty list) for a table that does not exist. Throws.
@@ -27,16 +29,25 @@ bool FetchRow(const std::wstring& sql, std::vector<std::wstring>& values);
 // with `temporary` the temporary one too. "" when the name is free. Throws.
 std::wstring SchemaNameHolder(const wchar_t* type, const std::wstring& name, bool temporary);
 
+// The schema lists of the open database. The workspace shows the objects of the main and
+// the temporary schema together.
+
 // The names of the objects of the type ("table", "index", "trigger", "view") in the main
 // and the temporary schema, by name: the engine's own objects and the temporary views
 // behind query windows left out. Throws.
 CADbSqlQuery& GetObjectNames(CADbSqlQuery& out, const wchar_t* type);
-
-// Schema lists; each shows its own failure and then gives the empty result.
-CADbSqlQuery& GetTriggers(CADbSqlQuery& out, bool namesOnly);
-// The whole rows of the temporary schema's triggers, by name.
-CADbSqlQuery& GetTemporaryTriggers(CADbSqlQuery& out);
-CADbSqlQuery& GetViews(CADbSqlQuery& out, bool namesOnly);
+// The names of the main schema's tables on the connection, by name, the engine's own left
+// out: the first read of a file that is opened, and the designers' choice of a table. A
+// failure is shown in a box with the tables' location code, its text also given in
+// errorText, and gives the empty result.
+CADbSqlQuery& GetTableNames(CADbSqlDb& db, CADbSqlQuery& out, std::wstring& errorText);
+// The whole rows (type, name, tbl_name, rootpage, sql) of the objects of the type in the
+// main schema, or with `temporary` in the temporary one, by name, the engine's own among
+// them. A failure is shown with the type's own location code (in a box; for triggers in
+// the caption strip) and gives the empty result.
+CADbSqlQuery& GetSchemaRows(CADbSqlQuery& out, const wchar_t* type, bool temporary = false);
+// The table's foreign keys as "PRAGMA foreign_key_list" gives them; a failure is shown
+// in a box and gives the empty result.
 CADbSqlQuery& GetForeignKeys(CADbSqlQuery& out, const std::wstring& table);
 
 // Each drops the named object; false after showing the failure.
