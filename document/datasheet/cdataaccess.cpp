@@ -300,9 +300,12 @@ int CDataAccess::SetCellValue(int row, int column, const std::wstring& text, boo
         return CELL_REFUSED;
     const int count = GetRecordCount();
     if (row == count && IsLoadEnded()) {
+        // An empty cell of the new-row line, one typed into and emptied again too, is
+        // left out of the INSERT: its column takes its default, as every cell not typed
+        // into does.
         ColumnValue& cell = m_arrNewRow[static_cast<size_t>(column)];
         cell.m_strValue = text;
-        cell.m_bModified = true;
+        cell.m_bModified = !text.empty();
         return rowChanged ? LeaveNewRowLine(row) : CELL_STORED;
     }
     // A BLOB cell changes only through its file transfer, never from a text.

@@ -23,8 +23,9 @@ class CDataInterface;
 struct ColumnValue {
     std::wstring m_strValue; // the cell text; SQL NULL and BLOB cells read as ""
     SqlValue m_value;        // the cell exactly as stored (tables only)
-    // Written by SetCellValue since the buffer was cleared; in the undo copy: changed by
-    // the row's edit since the copy was taken.
+    // Written by SetCellValue since the buffer was cleared (in the new-row line: given a
+    // text, so that the INSERT sets it); in the undo copy: changed by the row's edit since
+    // the copy was taken.
     bool m_bModified = false;
 };
 

@@ -1,8 +1,8 @@
 // The keys of an open cell editor over a datasheet, each case read back from the file:
 // an editor that a key moves holds its cell's whole text, so what is typed replaces it;
 // the editing keys of every text field work in the typed columns and what is pasted is
-// checked as what is typed; the new-row line is stored by keys alone; and an editor left
-// as it opened writes nothing.
+// checked as what is typed; the new-row line is stored by keys alone, with only the cells
+// typed into; and an editor left as it opened writes nothing.
 #include "document/grid/cinlineedit.h"
 #include "gridtestsupport.h"
 #include "platform/widgets/popupmenu.h"
@@ -44,7 +44,7 @@ protected:
             {"ShiftHome", {Qt::Key_Home, Qt::ShiftModifier}}, {"ShiftInsert", {Qt::Key_Insert, Qt::ShiftModifier}},
             {"CtrlA", {Qt::Key_A, Qt::ControlModifier}},     {"CtrlC", {Qt::Key_C, Qt::ControlModifier}},
             {"CtrlX", {Qt::Key_X, Qt::ControlModifier}},     {"CtrlV", {Qt::Key_V, Qt::ControlModifier}},
-            {"CtrlZ", {Qt::Key_Z, Qt::ControlModifier}},
+            {"CtrlZ", {Qt::Key_Z, Qt::ControlModifier}},     {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}},
         };
         size_t at = 0;
         while (at < script.size()) {
@@ -304,6 +304,44 @@ TEST_F(EditorKeys, AnEditorLeftAsItOpenedKeepsAnotherProgramsWrite)
     Play("0{Tab}");
     EscapeAndClose();
     EXPECT_EQ(Raw("SELECT qty FROM t WHERE id = 1"), "10");
+}
+
+// The new-row line filled by keys inserts only the cells typed into: a column passed over
+// with Tab, or left by Down or Enter, gets its default, as it does when the row is made
+// with the mouse; a cell typed into and emptied again gets its default too, since it
+// shows nothing either, whether emptied at once or on a later visit.
+TEST_F(EditorKeys, TheNewRowLineInsertsOnlyTheCellsTypedInto)
+{
+    const struct {
+        const char* name;
+        const char* script; // played from the new-row line's first cell
+        const char* row;    // name:note:qty of the row inserted
+    } cases[] = {
+        {"Tab over note and qty", "{Tab}a{Tab}{Tab}{Tab}", "'a':'it''s new':7"},
+        {"Tab over note, qty typed", "{Tab}b{Tab}{Tab}5{Enter}", "'b':'it''s new':5"},
+        {"Down from note", "{Tab}c{Tab}{Down}", "'c':'it''s new':7"},
+        {"Enter on note", "{Tab}d{Enter}{Tab}{Tab}", "'d':'it''s new':7"},
+        {"note typed and emptied at once", "{Tab}e{Tab}x{Backspace}{Tab}{Tab}", "'e':'it''s new':7"},
+        {"note emptied on a later visit", "{Tab}f{Tab}x{Tab}{ShiftTab}{CtrlA}{Backspace}{Tab}{Tab}", "'f':'it''s new':7"},
+        {"note typed", "{Tab}g{Tab}mine{Tab}{Tab}", "'g':'mine':7"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFreshDatasheet(L"new" + std::to_wstring(++file) + L".db",
+                           "CREATE TABLE n(id INTEGER PRIMARY KEY, name TEXT, note TEXT DEFAULT('it''s new'),"
+                           " qty INTEGER DEFAULT 7);"
+                           "INSERT INTO n VALUES (1, 'old', 'o', 1);",
+                           L"n");
+        m_datasheet->OnGridAddRow();
+        ASSERT_NE(Editor(), nullptr);
+        Play(c.script);
+        EscapeAndClose();
+        EXPECT_EQ(Raw("SELECT group_concat(quote(name) || ':' || quote(note) || ':' || quote(qty), ' ') FROM n"),
+                  std::string("'old':'o':1 ") + c.row);
+        EXPECT_EQ(m_boxes.Count(), 0u);
+        EXPECT_EQ(m_lines->Count(), 0u) << Utf8(m_lines->Count() ? m_lines->Last().text : L"");
+    }
 }
 
 } // namespace
