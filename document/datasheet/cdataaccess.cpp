@@ -300,16 +300,13 @@ int CDataAccess::SetCellValue(int row, int column, const std::wstring& text, boo
         return CELL_REFUSED;
     const int count = GetRecordCount();
     if (row == count && IsLoadEnded()) {
+        // An empty cell of the new-row line, one typed into and emptied again too, is
+        // left out of the INSERT: its column takes its default, as every cell not typed
+        // into does.
         ColumnValue& cell = m_arrNewRow[static_cast<size_t>(column)];
         cell.m_strValue = text;
-        cell.m_bModified = true;
-        if (!rowChanged)
-            return CELL_STORED;
-        if (IsNewRowModified() && InsertNewRow() > 0) {
-            m_nInsertedRow = row;
-            return CELL_ROW_INSERTED;
-        }
-        return CELL_REFUSED;
+        cell.m_bModified = !text.empty();
+        return rowChanged ? LeaveNewRowLine(row) : CELL_STORED;
     }
     // A BLOB cell changes only through its file transfer, never from a text.
     if (row < 0 || row >= count || IsBlobColumn(column))
@@ -350,6 +347,22 @@ int CDataAccess::SetCellValue(int row, int column, const std::wstring& text, boo
     }
     LoadRow(row);
     return CELL_STORED;
+}
+
+int CDataAccess::KeepCell(int row, bool rowChanged)
+{
+    if (rowChanged && m_pRecSet && row == GetRecordCount() && IsLoadEnded())
+        return LeaveNewRowLine(row);
+    return CELL_UNCHANGED;
+}
+
+int CDataAccess::LeaveNewRowLine(int row)
+{
+    if (IsNewRowModified() && InsertNewRow() > 0) {
+        m_nInsertedRow = row;
+        return CELL_ROW_INSERTED;
+    }
+    return CELL_REFUSED;
 }
 
 int CDataAccess::UpdateRow(int row)

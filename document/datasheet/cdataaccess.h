@@ -23,8 +23,9 @@ class CDataInterface;
 struct ColumnValue {
     std::wstring m_strValue; // the cell text; SQL NULL and BLOB cells read as ""
     SqlValue m_value;        // the cell exactly as stored (tables only)
-    // Written by SetCellValue since the buffer was cleared; in the undo copy: changed by
-    // the row's edit since the copy was taken.
+    // Written by SetCellValue since the buffer was cleared (in the new-row line: given a
+    // text, so that the INSERT sets it); in the undo copy: changed by the row's edit since
+    // the copy was taken.
     bool m_bModified = false;
 };
 
@@ -74,9 +75,15 @@ public:
     private:
         CADbSqlDb* m_pDb = nullptr; // set when this read began the transaction
     };
-    // CELL_REFUSED (refused or failed; the failure is shown), CELL_STORED, CELL_ROW_INSERTED
-    // (rowChanged on the new-row line inserted it) or CELL_UNCHANGED.
+    // The user changed the cell's text to text. CELL_REFUSED (refused or failed; the
+    // failure is shown), CELL_STORED, CELL_ROW_INSERTED (rowChanged on the new-row line
+    // inserted it) or CELL_UNCHANGED (the row holds that text already).
     int SetCellValue(int row, int column, const std::wstring& text, bool rowChanged);
+    // The cell's editor closed with the text it opened with: nothing is written, so the
+    // cell keeps what the row holds now, a change made meanwhile by another program or
+    // by the console too. Leaving the new-row line (rowChanged) still inserts what was
+    // typed into its other cells, with SetCellValue's results; otherwise CELL_UNCHANGED.
+    int KeepCell(int row, bool rowChanged);
     // Writes back the row under edit as it was before its first change; the row's index,
     // -1 when nothing was undone (or the row is not among the rows loaded).
     int UndoRowEdit();
@@ -151,6 +158,8 @@ public:
 
 private:
     bool IsBlobColumn(int column) const;
+    // The editor left the new-row line: a line with a text typed into it is inserted.
+    int LeaveNewRowLine(int row);
     // Tells the bridge (and so the Undo button) whether a row is under edit.
     void SendEditState(bool editing);
     // The stored rowid of a row follows a changed INTEGER PRIMARY KEY.

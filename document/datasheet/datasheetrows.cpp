@@ -48,13 +48,13 @@ std::wstring DatasheetRows::CellText(int row, int column) const
     return text ? std::wstring(text) : std::wstring();
 }
 
-bool DatasheetRows::StoreCell(int row, int column, const std::wstring& text, bool, bool rowChanged)
+bool DatasheetRows::StoreCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged)
 {
     CDataAccess* data = Model();
     if (!data)
         return false;
     const bool newRowLine = HasNewRowLine() && row == m_nLines - 1;
-    const int result = data->SetCellValue(row, column, text, rowChanged);
+    const int result = changed ? data->SetCellValue(row, column, text, rowChanged) : data->KeepCell(row, rowChanged);
     if (result == CELL_STORED || result == CELL_ROW_INSERTED)
         RefreshLines(row, row);
     if (!newRowLine || result != CELL_ROW_INSERTED)

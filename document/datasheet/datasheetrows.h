@@ -22,7 +22,8 @@ public:
     ~DatasheetRows() override;
 
     std::wstring CellText(int row, int column) const override;
-    // Through the model; a row inserted from the new-row line adds a line.
+    // Through the model, which writes nothing for a cell whose text the user did not
+    // change; a row inserted from the new-row line adds a line.
     bool StoreCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged) override;
     // The new-row line is no row of the record set: it is never deleted. The rows go
     // together or not at all; the lines of the rows deleted are removed where they were.

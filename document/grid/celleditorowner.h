@@ -24,8 +24,9 @@ public:
     // or -1 for none; the edit box filters keys and checks values by it.
     virtual int GetValueType(int column) const = 0;
 
-    // Stores a cell's text; rowChanged when editing leaves the cell's row.
-    virtual void SetCell(int row, int column, const std::wstring& text, bool rowChanged) = 0;
+    // Stores a cell's text; changed when the user changed it since the editor opened (an
+    // unchanged text is not written), rowChanged when editing leaves the cell's row.
+    virtual void SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged) = 0;
 
     // The grid's widget. A focus change within it (a click on a cell) is followed by the
     // grid's own end of the edit, which checks the value; only a focus change out of it

@@ -134,16 +134,28 @@ void CInlineEdit::Bind(int row, int column, const std::wstring& text)
     m_nRow = row;
     m_nColumn = column;
     m_bClean = true;
+    // Compared as the box holds it, so that a text the box cannot hold as it stands
+    // counts as changed only once the user changed it.
+    m_strOpenText = this->text();
+    m_bTypingOver = false;
+}
+
+bool CInlineEdit::IsChanged() const
+{
+    return !m_bClean && (m_bTypingOver || text() != m_strOpenText);
 }
 
 void CInlineEdit::CommitText(int valueType)
 {
     const std::wstring text = platform::FromQString(this->text());
+    const bool changed = IsChanged();
     // Clean before the store: a box shown while the cell is stored takes the focus, and
     // that focus-out must not store the same cell a second time.
     m_bClean = true;
-    if (ValidateCellValue(text, valueType)) {
-        m_pOwner->SetCell(m_nRow, m_nColumn, text, m_nRow != m_nNextRow);
+    // A text left as it opened is not written, so it is not checked either: a value the
+    // column's type refuses, stored by another program, is passed over without a word.
+    if (!changed || ValidateCellValue(text, valueType)) {
+        m_pOwner->SetCell(m_nRow, m_nColumn, text, changed, m_nRow != m_nNextRow);
         return;
     }
     std::wstring message;
@@ -326,10 +338,10 @@ void CInlineEdit::focusOutEvent(QFocusEvent* event)
 {
     // A context menu of the edit box takes the focus only for a moment, and a click on the
     // grid ends the edit through the grid: in both cases the edit goes on here.
-    if (event->reason() != Qt::PopupFocusReason && m_nRow >= 0 && !m_bClean && !IsFocusInGrid()) {
+    if (event->reason() != Qt::PopupFocusReason && m_nRow >= 0 && IsChanged() && !IsFocusInGrid()) {
         // Clean first, so that a box shown by the store cannot store the cell again.
         m_bClean = true;
-        m_pOwner->SetCell(m_nRow, m_nColumn, platform::FromQString(text()), m_nRow != m_nNextRow);
+        m_pOwner->SetCell(m_nRow, m_nColumn, platform::FromQString(text()), true, m_nRow != m_nNextRow);
         hide();
     }
     QLineEdit::focusOutEvent(event);

@@ -3,7 +3,7 @@
 // editor. It filters typed and pasted characters by the column's value type (the editing
 // keys of a text field, such as Ctrl+A, Ctrl+C and Home, type no characters), puts the
 // current date or time on '*', checks the value on commit and moves to the neighbour cell
-// when the caret leaves its text. When the focus leaves the grid while a typed value is
+// when the caret leaves its text. When the focus leaves the grid while a changed value is
 // pending, it stores the value itself, unchecked, and hides.
 #include "data/cadbsqlfieldinfo.h"
 
@@ -24,10 +24,18 @@ public:
     // BeginEdit: shows the cell's text with the caret before its first character and binds
     // the editor to the cell, clean.
     void Bind(int row, int column, const std::wstring& text);
+    // The cell is opened by a character typed over its whole text: once the box takes
+    // that character, what it holds is the user's entry, even where it reads as before.
+    void BeginTypingOver() { m_bTypingOver = true; }
+    // Whether the user changed the text since the editor was bound: typed, deleted, pasted
+    // or put the date into it, and left a text other than the one it opened with (a cell
+    // typed over counts whatever it holds). An unchanged text is never written.
+    bool IsChanged() const;
     // EndEdit: the row that editing moves to, -1 when it leaves the rows.
     void SetNextRow(int row) { m_nNextRow = row; }
-    // Checks the text and stores it through the grid; an invalid value is refused with a
-    // warning in the caption strip. The editor is clean afterwards.
+    // Hands the text to the grid, which stores it when it was changed; a changed text is
+    // checked first, and an invalid value is refused with a warning in the caption strip.
+    // The editor is clean afterwards.
     void CommitText(int valueType);
 
     int GetRow() const { return m_nRow; }
@@ -66,4 +74,6 @@ private:
     int m_nColumn = -1;
     int m_nNextRow = -1;
     bool m_bClean = false;
+    QString m_strOpenText;      // the text as the box showed it when bound
+    bool m_bTypingOver = false; // opened by a typed character (BeginTypingOver)
 };

@@ -94,7 +94,7 @@ public:
     // Escape: the open editor closes without writing, and the cell keeps its text.
     void CancelCell();
     // Stores a cell's text through the grid's rows.
-    void SetCell(int row, int column, const std::wstring& text, bool rowChanged) override;
+    void SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged) override;
     int GetValueType(int column) const override;
     QWidget* GetGridWidget() const override { return const_cast<CListCtrlCombo*>(this); }
 
@@ -283,7 +283,6 @@ private:
     bool m_bSuppressClick = false;
     bool m_bHeaderPressed = false; // a mouse button went down on the header and is not up yet
     bool m_bCellActive = false;  // the current cell's editor is placed
-    bool m_bStoreAlways = false; // a check-box toggle stores its value even when unchanged
     std::wstring m_strFontFaceApplied;
     std::wstring m_strFontSizeApplied;
 };

@@ -71,7 +71,7 @@ void CListCtrlCombo::EndEdit(int nextRow)
             col.m_pCombo->setCurrentIndex(-1);
             col.m_pCombo->hide();
             if (chosen)
-                SetCell(row, m_nCurrentColumn, text, rowChanged);
+                SetCell(row, m_nCurrentColumn, text, text != m_strEditStartText, rowChanged);
         } else if (col.m_pButton) {
             col.m_pButton->hide();
         }
@@ -125,11 +125,10 @@ void CListCtrlCombo::CancelCell()
     RedrawRows(row, row);
 }
 
-void CListCtrlCombo::SetCell(int row, int column, const std::wstring& text, bool rowChanged)
+void CListCtrlCombo::SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged)
 {
     if (row < 0 || column < 0 || column >= GetColumnCount())
         return;
-    const bool changed = text != m_strEditStartText || m_bStoreAlways;
     if (m_pModel->StoreCell(row, column, text, changed, rowChanged)) {
         // The new-row line became a row: the new empty line below it is shown. The
         // editor has left the line already (EndEdit, or its own focus-out store), so
@@ -169,9 +168,7 @@ void CListCtrlCombo::OnItemActivate(int row, int column, const QPoint& point)
 void CListCtrlCombo::ToggleCheckCell(int row, int column)
 {
     const std::wstring text = GetItemText(row, column) == L"1" ? L"0" : L"1";
-    m_bStoreAlways = true;
-    SetCell(row, column, text, true);
-    m_bStoreAlways = false;
+    SetCell(row, column, text, true, true);
 }
 
 bool CListCtrlCombo::PressCellByKey(QObject* watched, bool enter)
@@ -439,6 +436,8 @@ bool CListCtrlCombo::TypeIntoCursorCell(QKeyEvent* event)
         return false;
     // The character replaces the cell's text, through the editor's own checks.
     SelectOpenCellText();
+    if (col.m_pEdit)
+        col.m_pEdit->BeginTypingOver();
     if (QWidget* editor = FocusEditor()) {
         QKeyEvent typed(QEvent::KeyPress, event->key(), event->modifiers(), text);
         QCoreApplication::sendEvent(editor, &typed);

@@ -34,9 +34,10 @@ public:
 
     // A cell's text as the grid's callers read it; "" outside the lines.
     virtual std::wstring CellText(int row, int column) const = 0;
-    // Stores an edited cell. changed: the text differs from the text at edit start, or
-    // the store is a check-box toggle. True when the store added a line (the new-row line
-    // became a row).
+    // Stores an edited cell. changed: the user changed the text since its editor opened,
+    // or the store is a check-box toggle; an unchanged cell is not written, but leaving
+    // its row (rowChanged) still ends what the row waits for. True when the store added a
+    // line (the new-row line became a row).
     virtual bool StoreCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged) = 0;
     // Deletes the rows, given from the highest down, as far as they can be deleted; the
     // number deleted. Each line deleted is removed from the lines.

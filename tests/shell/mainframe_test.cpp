@@ -922,7 +922,7 @@ TEST_F(Workbench, RenamingATableTakesItsOpenWindowAlong)
     // Its edits reach the table under the new name.
     CListCtrlCombo* grid = dataView->m_wndGrid.GetGrid();
     ASSERT_EQ(grid->GetRecordCount(), 2);
-    grid->SetCell(0, 1, L"uno", true);
+    grid->SetCell(0, 1, L"uno", true, true);
     EXPECT_EQ(QueryRaw(path, "SELECT name FROM renamed WHERE id = 1"), "uno");
     EXPECT_EQ(m_boxes.Count(), 0u);
 
@@ -1349,6 +1349,48 @@ TEST_F(Workbench, TheConsoleRunsEveryStatementOfItsTextInOrder)
         m_app->CloseAllDocuments();
     }
     EXPECT_EQ(QueryRaw(m_folder.Path(L"console12.db"), "PRAGMA user_version"), "7");
+}
+
+// An editor opened with F2 and left without a change writes nothing: the console's UPDATE
+// of its cell, run on the program's own connection while the editor is open, stays when
+// Tab, Enter or Down closes the editor, with a rollback journal and with a write-ahead log.
+TEST_F(Workbench, AnEditorLeftAsItOpenedKeepsTheConsolesUpdate)
+{
+    InstallDataFile();
+    ASSERT_TRUE(Start());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    std::wstring text = L"UPDATE t SET name = 'console' WHERE id = 1";
+    AnswerConsoles(text);
+    int number = 0;
+    for (const char* journal : {"delete", "wal"}) {
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Down}) {
+            SCOPED_TRACE(std::string(journal) + " " + QKeySequence(key).toString().toStdString());
+            const std::wstring path = MakeSample(L"kept" + std::to_wstring(++number) + L".db");
+            ExecRaw(path, std::string("PRAGMA journal_mode = ") + journal);
+            ASSERT_EQ(QueryRaw(path, "PRAGMA journal_mode"), journal);
+            ASSERT_TRUE(Open(path));
+            CTabulonView* view = FindDataView(OpenTable(L"t"));
+            ASSERT_NE(view, nullptr);
+            CListCtrlCombo* grid = view->m_wndGrid.GetGrid();
+            grid->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; }));
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Right);
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto* editor = qobject_cast<CInlineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            ASSERT_EQ(editor->text().toStdString(), "one");
+            m_boxes.Clear();
+            Frame().OnConsole();
+            ASSERT_EQ(QueryRaw(path, "SELECT name FROM t WHERE id = 1"), "console");
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_EQ(QueryRaw(path, "SELECT group_concat(name) FROM (SELECT name FROM t ORDER BY id)"), "console,two");
+            ASSERT_EQ(m_boxes.Count(), 1u);
+            EXPECT_EQ(m_boxes.Last().text, STR_EXECUTED_STATEMENT);
+            m_app->CloseAllDocuments();
+        }
+    }
 }
 
 // A transaction begun in the console and left open: every road that closes the database

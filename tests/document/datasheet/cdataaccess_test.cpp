@@ -309,8 +309,9 @@ TEST_F(DataAccess, ResortDuringAnEditThenUndo)
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
-// The new-row line inserts only the cells the user touched, so the others take their
-// defaults; a typed-then-emptied cell is NULL; an untouched line inserts nothing.
+// The new-row line inserts only the cells the user typed into, so the others take their
+// defaults; a cell typed into and emptied again takes its default too, as it shows
+// nothing either; an untouched line inserts nothing.
 TEST_F(DataAccess, NewRowInsertsTouchedCellsOnly)
 {
     CDataAccess& model = OpenModel(L"items");
@@ -325,7 +326,7 @@ TEST_F(DataAccess, NewRowInsertsTouchedCellsOnly)
     EXPECT_EQ(model.SetCellValue(5, PRICE, L"1.25", true), CELL_ROW_INSERTED);
     EXPECT_EQ(QueryRaw(m_path, "SELECT id || quote(name) || quote(price) || quote(photo) || quote(qty) ||"
                                " quote(note) || quote(extra) FROM items WHERE name = 'kiwi'"),
-              "6'kiwi'1.25NULL7NULLNULL");
+              "6'kiwi'1.25NULL7'none'NULL");
     EXPECT_EQ(model.GetRecordCount(), 6);
     EXPECT_EQ(model.m_pRecSet->GetRowId(5), 6);
     EXPECT_EQ(Text(5, NAME), L"kiwi"); // now a row of the table

@@ -1,7 +1,8 @@
 // The keys of an open cell editor over a datasheet, each case read back from the file:
 // an editor that a key moves holds its cell's whole text, so what is typed replaces it;
 // the editing keys of every text field work in the typed columns and what is pasted is
-// checked as what is typed; and the new-row line is stored by keys alone.
+// checked as what is typed; the new-row line is stored by keys alone, with only the cells
+// typed into; and an editor left as it opened writes nothing.
 #include "document/grid/cinlineedit.h"
 #include "gridtestsupport.h"
 #include "platform/widgets/popupmenu.h"
@@ -43,7 +44,7 @@ protected:
             {"ShiftHome", {Qt::Key_Home, Qt::ShiftModifier}}, {"ShiftInsert", {Qt::Key_Insert, Qt::ShiftModifier}},
             {"CtrlA", {Qt::Key_A, Qt::ControlModifier}},     {"CtrlC", {Qt::Key_C, Qt::ControlModifier}},
             {"CtrlX", {Qt::Key_X, Qt::ControlModifier}},     {"CtrlV", {Qt::Key_V, Qt::ControlModifier}},
-            {"CtrlZ", {Qt::Key_Z, Qt::ControlModifier}},
+            {"CtrlZ", {Qt::Key_Z, Qt::ControlModifier}},     {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}},
         };
         size_t at = 0;
         while (at < script.size()) {
@@ -96,6 +97,22 @@ protected:
     }
 
     CInlineEdit* Editor() const { return qobject_cast<CInlineEdit*>(QApplication::focusWidget()); }
+
+    // A datasheet of the table in a database file of its own, made by the script.
+    void OpenFreshDatasheet(const std::wstring& file, const std::string& script, const std::wstring& table)
+    {
+        ResetDatabaseGlobals();
+        DatabaseFixture::OpenDatabase(file, script);
+        OpenDatasheet(table);
+    }
+    // Escape on the open cell, then the datasheet and its model go: the file holds what
+    // the keys stored, and nothing more.
+    void EscapeAndClose()
+    {
+        Key(Qt::Key_Escape);
+        CloseFrame();
+        m_model.reset();
+    }
 };
 
 // An editor that Enter, Tab, Shift+Tab or an arrow moves holds its cell's whole text,
@@ -129,15 +146,11 @@ TEST_F(EditorKeys, AKeyMovedEditorReplacesTheCellsTextWithWhatIsTyped)
     int file = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetDatabaseGlobals();
-        DatabaseFixture::OpenDatabase(L"keys" + std::to_wstring(++file) + L".db", numbered::NumberedTable(3));
-        OpenDatasheet(L"t");
+        OpenFreshDatasheet(L"keys" + std::to_wstring(++file) + L".db", numbered::NumberedTable(3), L"t");
         DoubleClick(c.row, c.column);
         ASSERT_NE(Editor(), nullptr);
         Play(c.script);
-        Key(Qt::Key_Escape);
-        CloseFrame();
-        m_model.reset();
+        EscapeAndClose();
         EXPECT_EQ(Raw("SELECT group_concat(id || ':' || name || ':' || qty, ' ') FROM t"), c.rows);
         EXPECT_EQ(m_lines->Count(), 0u) << Utf8(m_lines->Count() ? m_lines->Last().text : L"");
         m_lines->Clear();
@@ -187,20 +200,16 @@ TEST_F(EditorKeys, EditingKeysWorkAndPastedTextIsCheckedAsTyped)
     int file = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetDatabaseGlobals();
-        DatabaseFixture::OpenDatabase(L"edit" + std::to_wstring(++file) + L".db",
-                                      "CREATE TABLE s(id INTEGER PRIMARY KEY, bytes INTEGER, price REAL, stamp DATETIME, "
-                                      "day DATE);"
-                                      "INSERT INTO s VALUES (1, 11170334, 2.5, '2021-01-01 10:30:00', '2021-01-01');");
         QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
-        OpenDatasheet(L"s");
+        OpenFreshDatasheet(L"edit" + std::to_wstring(++file) + L".db",
+                           "CREATE TABLE s(id INTEGER PRIMARY KEY, bytes INTEGER, price REAL, stamp DATETIME, day DATE);"
+                           "INSERT INTO s VALUES (1, 11170334, 2.5, '2021-01-01 10:30:00', '2021-01-01');",
+                           L"s");
         DoubleClick(0, c.column);
         ASSERT_NE(Editor(), nullptr);
         m_lines->Clear();
         Play(c.script);
-        Key(Qt::Key_Escape);
-        CloseFrame();
-        m_model.reset();
+        EscapeAndClose();
         EXPECT_EQ(Raw("SELECT bytes || '|' || price || '|' || stamp || '|' || day FROM s"), c.row);
         EXPECT_EQ(m_lines->Count(), c.warnings);
         if (c.warnings) {
@@ -257,6 +266,82 @@ TEST_F(EditorKeys, AnEmptyTableIsFilledByKeysAlone)
     m_model.reset();
     EXPECT_EQ(Raw("SELECT count(*) FROM e"), "3");
     EXPECT_EQ(m_boxes.Count(), 1u);
+}
+
+// An editor opened with F2 and left without a change writes nothing: another program's
+// write to its cell, made while the editor is open, stays when Tab, Enter or Down closes
+// the editor, with a rollback journal and with a write-ahead log.
+TEST_F(EditorKeys, AnEditorLeftAsItOpenedKeepsAnotherProgramsWrite)
+{
+    int file = 0;
+    for (const char* journal : {"delete", "wal"}) {
+        for (const char* key : {"Tab", "Enter", "Down"}) {
+            SCOPED_TRACE(std::string(journal) + " " + key);
+            OpenFreshDatasheet(L"kept" + std::to_wstring(++file) + L".db",
+                               std::string("PRAGMA journal_mode = ") + journal + ";" + numbered::NumberedTable(3), L"t");
+            ASSERT_EQ(Raw("PRAGMA journal_mode"), journal);
+            Grid()->setFocus();
+            Play("{Down}{Right}");
+            Key(Qt::Key_F2);
+            ASSERT_NE(Editor(), nullptr);
+            ASSERT_EQ(Editor()->text().toStdString(), "n1");
+            testing_support::ExecRaw(m_path, "UPDATE t SET name = 'theirs' WHERE id = 1");
+            Play(std::string("{") + key + "}");
+            ASSERT_NE(Editor(), nullptr);
+            EscapeAndClose();
+            EXPECT_EQ(Raw("SELECT group_concat(name, ' ') FROM t"), "theirs n2 n3");
+            EXPECT_EQ(m_boxes.Count(), 0u);
+            EXPECT_EQ(m_lines->Count(), 0u) << Utf8(m_lines->Count() ? m_lines->Last().text : L"");
+        }
+    }
+
+    // A cell typed over is the user's entry even where it reads as before: it is written.
+    OpenFreshDatasheet(L"typed.db", numbered::NumberedTable(3), L"t");
+    Grid()->setFocus();
+    Play("{Down}{End}1"); // the grid takes the key and opens the cell with it
+    ASSERT_NE(Editor(), nullptr);
+    testing_support::ExecRaw(m_path, "UPDATE t SET qty = 99 WHERE id = 1");
+    Play("0{Tab}");
+    EscapeAndClose();
+    EXPECT_EQ(Raw("SELECT qty FROM t WHERE id = 1"), "10");
+}
+
+// The new-row line filled by keys inserts only the cells typed into: a column passed over
+// with Tab, or left by Down or Enter, gets its default, as it does when the row is made
+// with the mouse; a cell typed into and emptied again gets its default too, since it
+// shows nothing either, whether emptied at once or on a later visit.
+TEST_F(EditorKeys, TheNewRowLineInsertsOnlyTheCellsTypedInto)
+{
+    const struct {
+        const char* name;
+        const char* script; // played from the new-row line's first cell
+        const char* row;    // name:note:qty of the row inserted
+    } cases[] = {
+        {"Tab over note and qty", "{Tab}a{Tab}{Tab}{Tab}", "'a':'it''s new':7"},
+        {"Tab over note, qty typed", "{Tab}b{Tab}{Tab}5{Enter}", "'b':'it''s new':5"},
+        {"Down from note", "{Tab}c{Tab}{Down}", "'c':'it''s new':7"},
+        {"Enter on note", "{Tab}d{Enter}{Tab}{Tab}", "'d':'it''s new':7"},
+        {"note typed and emptied at once", "{Tab}e{Tab}x{Backspace}{Tab}{Tab}", "'e':'it''s new':7"},
+        {"note emptied on a later visit", "{Tab}f{Tab}x{Tab}{ShiftTab}{CtrlA}{Backspace}{Tab}{Tab}", "'f':'it''s new':7"},
+        {"note typed", "{Tab}g{Tab}mine{Tab}{Tab}", "'g':'mine':7"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFreshDatasheet(L"new" + std::to_wstring(++file) + L".db",
+                           "CREATE TABLE n(id INTEGER PRIMARY KEY, name TEXT, note TEXT DEFAULT('it''s new'),"
+                           " qty INTEGER DEFAULT 7);"
+                           "INSERT INTO n VALUES (1, 'old', 'o', 1);",
+                           L"n");
+        m_datasheet->OnGridAddRow();
+        ASSERT_NE(Editor(), nullptr);
+        Play(c.script);
+        EscapeAndClose();
+        EXPECT_EQ(Raw("SELECT group_concat(quote(name) || ':' || quote(note) || ':' || quote(qty), ' ') FROM n"),
+                  std::string("'old':'o':1 ") + c.row);
+        EXPECT_EQ(m_boxes.Count(), 0u);
+        EXPECT_EQ(m_lines->Count(), 0u) << Utf8(m_lines->Count() ? m_lines->Last().text : L"");
+    }
 }
 
 } // namespace

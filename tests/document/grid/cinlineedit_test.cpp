@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -308,7 +309,8 @@ TEST_F(InlineEdit, TabEnterAndShiftTabMoveWhereverTheCaretIs)
 TEST_F(InlineEdit, CommitChecksTheValue)
 {
     CaptionRecorder lines;
-    Begin(4, kIntegerColumn, L"-5-");
+    Begin(4, kIntegerColumn, L"");
+    QTest::keyClicks(edit, "-5-");
     edit->SetNextRow(5);
     edit->CommitText(FIELDTYPE_INTEGER);
     EXPECT_TRUE(grid.calls.empty());
@@ -331,7 +333,8 @@ TEST_F(InlineEdit, CommitChecksTheValue)
     };
     for (const auto& c : invalid) {
         lines.Clear();
-        Begin(4, c.column, c.text);
+        Begin(4, c.column, L"");
+        QTest::keyClicks(edit, QString::fromWCharArray(c.text));
         edit->CommitText(c.valueType);
         EXPECT_EQ(Utf8(lines.Last().text),
                   "Value <" + Utf8(c.text) + "> is invalid for <" + c.word + "> column type. Value was not saved");
@@ -343,7 +346,7 @@ TEST_F(InlineEdit, CommitChecksTheValue)
     edit->CommitText(FIELDTYPE_INTEGER);
     edit->SetNextRow(-1);
     edit->CommitText(FIELDTYPE_INTEGER);
-    EXPECT_EQ(grid.calls, (std::vector<std::string>{"set 4 1 -12 same", "set 4 1 -12 changed"}));
+    EXPECT_EQ(grid.calls, (std::vector<std::string>{"keep 4 1 -12 same", "keep 4 1 -12 changed"}));
 }
 
 // Catches a typed value lost when the user clicks into another window, one stored twice,
@@ -386,6 +389,91 @@ TEST_F(InlineEdit, FocusLossStoresTypedTextUnchecked)
     grid.calls.clear();
     Begin(8, kTextColumn, L"abc");
     neighbour->setFocus();
+    EXPECT_TRUE(grid.calls.empty());
+    EXPECT_TRUE(edit->isVisible());
+}
+
+// Catches a text written though the user left it as the editor opened it (nothing typed,
+// a character typed and taken back, the same text retyped or pasted, a cut undone, a
+// typed-over key the column refused), a change not written (another text, an emptied
+// cell, a cell typed over with its own text), and a stored value the column's type
+// refuses warned about though it is only passed over. "set" stores the text, "keep"
+// writes nothing.
+TEST_F(InlineEdit, OnlyATextTheUserChangedIsStored)
+{
+    CaptionRecorder lines;
+    const auto ctrl = [this](Qt::Key key) { QTest::keyClick(edit, key, Qt::ControlModifier); };
+    const auto type = [this](const char* text) { QTest::keyClicks(edit, text); };
+    const auto pasteOverAll = [&] {
+        ctrl(Qt::Key_A);
+        ctrl(Qt::Key_V);
+    };
+    const struct {
+        const char* name;
+        int column;
+        const wchar_t* cell;
+        bool typingOver; // opened by a typed character: the whole text selected, then typed over
+        const char* clipboard;
+        std::function<void()> keys;
+        const char* call;
+        size_t warnings = 0;
+    } cases[] = {
+        {"nothing typed", kTextColumn, L"abc", false, "", [] {}, "keep 1 0 abc changed"},
+        {"a character typed", kTextColumn, L"abc", false, "", [&] { type("d"); }, "set 1 0 dabc changed"},
+        {"a character typed and taken back", kTextColumn, L"abc", false, "",
+         [&] {
+             type("d");
+             QTest::keyClick(edit, Qt::Key_Backspace);
+         },
+         "keep 1 0 abc changed"},
+        {"the same text retyped", kTextColumn, L"abc", false, "",
+         [&] {
+             ctrl(Qt::Key_A);
+             type("abc");
+         },
+         "keep 1 0 abc changed"},
+        {"the same text pasted", kTextColumn, L"abc", false, "abc", pasteOverAll, "keep 1 0 abc changed"},
+        {"another text pasted", kTextColumn, L"abc", false, "xyz", pasteOverAll, "set 1 0 xyz changed"},
+        {"a cut undone", kTextColumn, L"abc", false, "",
+         [&] {
+             ctrl(Qt::Key_A);
+             ctrl(Qt::Key_X);
+             ctrl(Qt::Key_Z);
+         },
+         "keep 1 0 abc changed"},
+        {"emptied", kTextColumn, L"abc", false, "",
+         [&] {
+             ctrl(Qt::Key_A);
+             QTest::keyClick(edit, Qt::Key_Backspace);
+         },
+         "set 1 0  changed"},
+        {"typed over with its own text", kIntegerColumn, L"5", true, "", [&] { type("5"); }, "set 1 1 5 changed"},
+        {"typed over by a refused key", kIntegerColumn, L"5", true, "", [&] { type("x"); }, "keep 1 1 5 changed", 1},
+        {"an invalid stored value passed over", kIntegerColumn, L"abc", false, "", [] {}, "keep 1 1 abc changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        grid.calls.clear();
+        lines.Clear();
+        Begin(1, c.column, c.cell);
+        if (c.typingOver) {
+            edit->selectAll();
+            edit->BeginTypingOver();
+        }
+        c.keys();
+        edit->SetNextRow(2);
+        edit->CommitText(grid.GetValueType(c.column));
+        EXPECT_EQ(grid.calls, std::vector<std::string>{c.call});
+        EXPECT_EQ(lines.Count(), c.warnings);
+    }
+
+    // A text taken back to what it was is no change to store when the focus leaves either.
+    grid.calls.clear();
+    Begin(1, kTextColumn, L"abc");
+    type("d");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    ClickIntoAnotherWindow();
     EXPECT_TRUE(grid.calls.empty());
     EXPECT_TRUE(edit->isVisible());
 }

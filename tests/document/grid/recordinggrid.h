@@ -42,10 +42,11 @@ public:
         return found == valueTypes.end() ? -1 : found->second;
     }
 
-    void SetCell(int row, int column, const std::wstring& text, bool rowChanged) override
+    // "set" for a text the user changed, "keep" for one the editor opened with.
+    void SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged) override
     {
-        calls.push_back("set " + std::to_string(row) + " " + std::to_string(column) + " " + testing_support::Utf8(text) +
-                        (rowChanged ? " changed" : " same"));
+        calls.push_back(std::string(changed ? "set " : "keep ") + std::to_string(row) + " " + std::to_string(column) +
+                        " " + testing_support::Utf8(text) + (rowChanged ? " changed" : " same"));
         if (onSetCell)
             onSetCell();
     }

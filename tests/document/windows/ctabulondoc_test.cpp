@@ -415,7 +415,7 @@ TEST_F(DataWindows, ATableWindowReopensWhereItWas)
     EXPECT_TRUE(reopened->IsRowSelected(300));
 
     // The window edits the table under its new name.
-    reopened->SetCell(300, 1, L"edited", true);
+    reopened->SetCell(300, 1, L"edited", true, true);
     EXPECT_EQ(QueryRaw(m_path, "SELECT v FROM huge WHERE id = 301"), "edited");
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
