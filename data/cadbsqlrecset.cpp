@@ -26,6 +26,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -69,11 +70,29 @@ CADbSqlRecSet::~CADbSqlRecSet()
 
 bool CADbSqlRecSet::Open(int mode)
 {
+    m_nOpenMode = mode;
+    m_strReadOnlyReason.clear();
+    if (!DescribeColumns())
+        return false;
+    // A query's first page comes after its whole statement has run once (a sort of every
+    // row): the window keeps painting while it waits.
+    Requery(m_bOffsetMode != 0);
+    return true;
+}
+
+bool CADbSqlRecSet::DescribeColumns()
+{
+    // The loader reads the statement texts and the page cache that are made anew here.
+    if (IsLoading())
+        RowLoaderState::Instance().CancelLoad(this);
+    m_bCancelLoad = 0;
+    const int mode = m_nOpenMode;
     m_bOffsetMode = mode;
     CloseRowStmt();
     m_pRowSelect.Finalize();
     m_pExactSelect.Finalize();
-    m_strReadOnlyReason.clear();
+    // A read-only reason is said when it comes: at the open, not again with each re-read.
+    const std::wstring said = std::exchange(m_strReadOnlyReason, std::wstring());
     if (mode == RECSET_MODE_TABLE) {
         ResolveTableNames();
         if (!GetFieldInfos(m_strTableName, m_arrFields))
@@ -89,12 +108,12 @@ bool CADbSqlRecSet::Open(int mode)
             m_PageCache.m_strSelectList.clear();
             for (int column = 0; column < m_nFields; ++column)
                 m_PageCache.m_strSelectList += (column == 0 ? L"" : L",") + BuildGridColumn(column);
-            platform::ShowCaptionLine(m_strReadOnlyReason, platform::CAPTION_LINE_WARNING);
         } else if (m_pDatabase->IsReadOnly()) {
             // Rows addressed by rowid still, but no edit could be stored.
             m_strReadOnlyReason = STR_READ_ONLY_DATABASE;
-            platform::ShowCaptionLine(m_strReadOnlyReason, platform::CAPTION_LINE_WARNING);
         }
+        if (!m_strReadOnlyReason.empty() && m_strReadOnlyReason != said)
+            platform::ShowCaptionLine(m_strReadOnlyReason, platform::CAPTION_LINE_WARNING);
     } else {
         m_strRowIdName.clear();
         const bool described = mode == RECSET_MODE_STATEMENT ? GetStatementFieldInfos(m_strTableName, m_arrFields)
@@ -105,10 +124,26 @@ bool CADbSqlRecSet::Open(int mode)
         m_PageCache.Init(m_nFields, m_pDatabase, m_strTableName);
     }
     m_arrValueBuffers.assign(static_cast<size_t>(m_nFields), std::wstring());
-    // A query's first page comes after its whole statement has run once (a sort of every
-    // row): the window keeps painting while it waits.
-    Requery(m_bOffsetMode != 0);
     return true;
+}
+
+bool CADbSqlRecSet::ColumnsChanged()
+{
+    std::vector<CADbSqlFieldInfo> now;
+    const bool described = m_nOpenMode == RECSET_MODE_STATEMENT ? GetStatementFieldInfos(m_strTableName, now)
+                                                                : GetFieldInfos(m_strTableName, now);
+    if (!described)
+        return false;
+    const auto same = [](const CADbSqlFieldInfo& a, const CADbSqlFieldInfo& b) {
+        // The declared type is kept upper-cased once its type code was asked for.
+        std::wstring typeA = a.m_strType;
+        std::wstring typeB = b.m_strType;
+        StringToUpper(typeA);
+        StringToUpper(typeB);
+        return a.m_strName == b.m_strName && typeA == typeB && a.m_nPk == b.m_nPk && a.m_nNotNull == b.m_nNotNull &&
+               a.m_strDefault == b.m_strDefault;
+    };
+    return !std::equal(now.begin(), now.end(), m_arrFields.begin(), m_arrFields.end(), same);
 }
 
 void CADbSqlRecSet::ResolveTableNames()

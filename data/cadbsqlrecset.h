@@ -47,6 +47,14 @@ public:
     // the first page of rows is known; false when the object has no columns (no load
     // starts). Throws CADbSqlException when the PRAGMAs or the statement do not prepare.
     bool Open(int mode);
+    // Whether the columns of the table, view or statement differ now from those read last
+    // (a column added; a view's columns follow its tables'). False when none can be read.
+    bool ColumnsChanged();
+    // Reads the columns again, with all that is built from them (the select list, the row
+    // addressing and read-only reason, the page cache); a load of this record set still
+    // running is stopped first. The rows follow with the next re-query. False when the
+    // object has no columns.
+    bool DescribeColumns();
     // Reloads the rows (in m_strSort's order); returns after the first page. Always false.
     // A load still running (of any record set) goes on to its end first. A responsive
     // re-query keeps the window painting while it waits (see platform/uiwait.h).
@@ -229,6 +237,7 @@ private:
     RowId m_nCurrentRowId = 0;
     std::vector<bool> m_arrBoundColumns;         // the columns the prepared UPDATE or INSERT sets
     std::atomic<int> m_nPendingLoads{0};         // loads asked for that have not ended
+    int m_nOpenMode = 0;                         // the mode Open was given
     std::atomic<bool> m_bLoadFailed{false};
     // The name by which the statements reach the table's rowid: rowid, oid or _rowid_,
     // the first that no column of the table shadows; empty when all are (and in offset mode).

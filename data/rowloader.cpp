@@ -61,20 +61,26 @@ void RowLoaderState::AttachRecSet()
 
 void RowLoaderState::DetachRecSet(CADbSqlRecSet* recSet)
 {
-    recSet->m_bCancelLoad = 1;
-    {
-        std::unique_lock lock(m_jobMutex);
-        CADbSqlRecSet* waiting = recSet;
-        if (m_pLoaderRecSet.compare_exchange_strong(waiting, nullptr))
-            m_bLoaderBusy = m_pLoaderJobRecSet != nullptr ? 1 : 0;
-        // The running job notices the cancel flag after its current step.
-        m_jobLeft.wait(lock, [this, recSet] { return m_pLoaderJobRecSet != recSet; });
-    }
+    CancelLoad(recSet);
     if (--m_nRecSetCount == 0) {
         m_bLoaderStop = 1;
         m_hLoaderWorkEvent.Set();
         m_loaderThread.join();
     }
+}
+
+void RowLoaderState::CancelLoad(CADbSqlRecSet* recSet)
+{
+    recSet->m_bCancelLoad = 1;
+    std::unique_lock lock(m_jobMutex);
+    CADbSqlRecSet* waiting = recSet;
+    if (m_pLoaderRecSet.compare_exchange_strong(waiting, nullptr)) {
+        m_bLoaderBusy = m_pLoaderJobRecSet != nullptr ? 1 : 0;
+        // The job taken from the slot never runs, nor ends.
+        --recSet->m_nPendingLoads;
+    }
+    // The running job notices the cancel flag after its current step.
+    m_jobLeft.wait(lock, [this, recSet] { return m_pLoaderJobRecSet != recSet; });
 }
 
 void RowLoaderState::RequestLoad(CADbSqlRecSet* recSet)

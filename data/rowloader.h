@@ -53,6 +53,9 @@ public:
     // Called by every record set's destructor: cancels and removes the record set's load,
     // waits until the loader has left it, and stops the thread after the last one.
     void DetachRecSet(CADbSqlRecSet* recSet);
+    // Cancels the record set's load, asked for or running, and waits until the loader has
+    // left it; the record set's cancel flag stays set.
+    void CancelLoad(CADbSqlRecSet* recSet);
     // Puts the record set into the job slot (replacing a job not yet taken up) and wakes
     // the thread.
     void RequestLoad(CADbSqlRecSet* recSet);

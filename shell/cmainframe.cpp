@@ -595,10 +595,14 @@ void CMainFrame::RunConsoleText(const std::wstring& text)
     const bool several = statements.size() > 1;
     std::vector<std::wstring> alteredTables;
     m_strFailedConsoleText.clear();
+    // A text typed in an open cell goes to the file before the statements.
+    StoreOpenCells();
+    bool tablesMayChange = false;
     size_t ran = 0;
     for (size_t i = 0; i < statements.size(); ++i) {
         const std::wstring& statement = statements[i].m_strText;
         CloseChangedObjectWindow(statement, alteredTables);
+        tablesMayChange = tablesMayChange || MayChangeTables(statement);
         std::wstring context;
         if (several) {
             std::wstring ranBefore;
@@ -626,6 +630,8 @@ void CMainFrame::RunConsoleText(const std::wstring& text)
     }
     if (m_pObjectCommands)
         m_pObjectCommands->RefreshSchema(alteredTables);
+    if (tablesMayChange)
+        ReloadDataWindows();
     if (several && ran == statements.size()) {
         std::wstring done;
         platform::MessageBox(this, FormatString(done, STR_CONSOLE_STATEMENTS_EXECUTED, static_cast<int>(ran)),

@@ -102,12 +102,15 @@ LRESULT CObjectCommands::OnNewColumn(std::wstring table)
 {
     if (!g_pCurrentDb)
         return 0;
+    StoreOpenCells();
     CAddNewColumnDlg dialog(table, m_pOwner);
     if (dialog.DoModal() != QDialog::Accepted)
         return 0;
     m_tree.AddField(table, dialog.GetColumnName());
     // The column may reference another table.
     RefreshSchema();
+    // The table's windows, and those of views over it, show the column.
+    ReloadDataWindows();
     return 0;
 }
 

@@ -490,22 +490,17 @@ bool CDataAccess::Sort(const std::wstring& column, int direction)
     platform::WaitCursor wait;
     const std::wstring previous = m_pRecSet->m_strSort;
     FormatString(m_pRecSet->m_strSort, (direction & 0xFFFF) == SORT_DESCENDING ? L"[%s] DESC " : L"[%s] ASC ", SqlName{column});
-    m_pRecSet->CloseRowStmt();
-    m_bCurRowStale = true;
     platform::ShowCaptionLine(STR_SORTING, platform::CAPTION_LINE_NORMAL);
     // The line goes with the sort, unless another line (the loader's warning) came since.
     const unsigned sortingLine = platform::CaptionLineCount();
     const auto clearSortingLine = [sortingLine] { platform::ClearPassingCaptionLine(sortingLine); };
-    m_bSorting = true;
     try {
-        m_pRecSet->Requery(true);
+        RequeryRows();
     } catch (const CADbSqlException& e) {
-        m_bSorting = false;
         clearSortingLine();
         ShowFailureBox(e, LOC_SORT);
         return false;
     }
-    m_bSorting = false;
     clearSortingLine();
     // A load that failed at once (shown by the loader) kept the rows in their old order.
     if (m_pRecSet->LoadFailed()) {
@@ -514,14 +509,84 @@ bool CDataAccess::Sort(const std::wstring& column, int direction)
             m_pDataInterface->UpdateItemCount();
         return false;
     }
-    if (m_nEditRow != -1) {
-        const int index = m_pRecSet->FindRowIndex(m_nEditRowId);
-        if (index != -1)
-            m_nEditRow = index;
-    }
+    FollowEditRow();
     if (m_pDataInterface)
         m_pDataInterface->UpdateItemCount();
     return true;
+}
+
+bool CDataAccess::Reload()
+{
+    if (!m_pRecSet || !m_bOpen || m_bSorting)
+        return false;
+    platform::WaitCursor wait;
+    m_nInsertedRow = -1;
+    bool columnsChanged = false;
+    try {
+        // Columns that cannot be read (a view over a table dropped since) are kept: the
+        // rows' load says why nothing can be read.
+        try {
+            columnsChanged = m_pRecSet->ColumnsChanged();
+        } catch (const CADbSqlException&) {
+        }
+        if (columnsChanged) {
+            std::vector<std::wstring> before;
+            for (int column = 0; column < m_pRecSet->m_nFields; ++column)
+                before.push_back(GetColumnName(column));
+            // A table's rows are read with every column it has.
+            if (!m_pRecSet->m_strColumnOrder.empty())
+                m_pRecSet->m_strColumnOrder = m_pRecSet->BuildColumnOrder();
+            m_pRecSet->DescribeColumns();
+            FollowColumnBuffers(before);
+        }
+        RequeryRows();
+    } catch (const CADbSqlException& e) {
+        ShowFailureLine(e, LOC_LOAD_CURRENT_ROW);
+        return columnsChanged;
+    }
+    // A load that failed at once (shown by the loader) kept the rows as they were.
+    if (!m_pRecSet->LoadFailed())
+        FollowEditRow();
+    return columnsChanged;
+}
+
+void CDataAccess::RequeryRows()
+{
+    m_pRecSet->CloseRowStmt();
+    m_bCurRowStale = true;
+    m_bSorting = true;
+    struct EndRequery {
+        bool& requerying;
+        ~EndRequery() { requerying = false; }
+    } end{m_bSorting};
+    m_pRecSet->Requery(true);
+}
+
+void CDataAccess::FollowEditRow()
+{
+    if (m_nEditRow == -1)
+        return;
+    const int index = m_pRecSet->FindRowIndex(m_nEditRowId);
+    if (index != -1)
+        m_nEditRow = index;
+}
+
+void CDataAccess::FollowColumnBuffers(const std::vector<std::wstring>& before)
+{
+    const auto follow = [&](std::vector<ColumnValue>& buffer) {
+        std::vector<ColumnValue> kept(static_cast<size_t>(m_pRecSet->m_nFields));
+        for (size_t column = 0; column < kept.size(); ++column) {
+            const auto was = std::find(before.begin(), before.end(), GetColumnName(static_cast<int>(column)));
+            const size_t from = static_cast<size_t>(was - before.begin());
+            if (was != before.end() && from < buffer.size())
+                kept[column] = std::move(buffer[from]);
+        }
+        buffer = std::move(kept);
+    };
+    follow(m_arrNewRow);
+    follow(m_arrUndoRow);
+    m_arrCurRow.assign(static_cast<size_t>(m_pRecSet->m_nFields), ColumnValue());
+    m_bCurRowStale = true;
 }
 
 bool CDataAccess::Search(const std::wstring& text, int mode, int column)

@@ -92,6 +92,13 @@ public:
     // The window keeps painting (blank cells) while the first rows of the new order are
     // awaited; the user's input waits, and no second sort, search or delete starts.
     bool Sort(const std::wstring& column, int direction);
+    // Reads the rows again in their order, and first the columns when the table's or
+    // view's columns changed: what the file holds now, after a statement of the program's
+    // own may have changed it. The window keeps painting while the first rows are
+    // awaited, as in a sort. Texts typed into the new-row line stay in their columns, and
+    // the row under edit stays under edit. Rows that cannot be read again stay as they
+    // were, said in the caption strip. True when the columns changed.
+    bool Reload();
     // mode SEARCH_START_OF_FIELD: the value starts with the text, _WHOLE_FIELD equals it,
     // _ANY_PART_OF_FIELD contains it ('%' and '_' are
     // wildcards). Collects every hit's rowid at once; true when there is one.
@@ -167,6 +174,13 @@ private:
     // Reads the record set's current row into the buffer; false when it cannot be read.
     bool ReadRow(int row, std::vector<ColumnValue>& into, RowId& rowid, bool forEdit);
     void SetSearchHits(std::vector<RowId> hits);
+    // Reads the rowids again in the record set's order while the window keeps painting
+    // (nothing is read from the connection meanwhile). Throws as the re-query does.
+    void RequeryRows();
+    // After the rows were read again: the row under edit is found by its rowid.
+    void FollowEditRow();
+    // The buffers take the record set's columns: a text of a column kept by name stays.
+    void FollowColumnBuffers(const std::vector<std::wstring>& before);
     // Finds the rows of the hits among the rows listed, looking only at rows appended
     // since the last call while the list has not changed otherwise.
     void MapHitRows();
@@ -177,7 +191,7 @@ private:
     int m_nCurRow = -1;      // index of the row in m_arrCurRow
     RowId m_nCurRowId = 0;   // its rowid (tables)
     bool m_bCurRowStale = true;
-    bool m_bSorting = false; // while a sort awaits its first rows
+    bool m_bSorting = false; // while a sort or a reload awaits its first rows
     std::unordered_map<RowId, size_t> m_mapHitIndex; // each hit's rowid to its index
     std::vector<int> m_arrHitRows; // each hit's row among the rows listed, -1 when not found
     size_t m_nHitRowsScanned = 0;  // rows of the list looked at for m_arrHitRows

@@ -1,7 +1,11 @@
 #include "document/datasheet/datasheetrows.h"
 
 #include "data/constants.h"
+#include "data/rowloader.h"
 #include "document/datasheet/cdatainterface.h"
+
+#include <algorithm>
+#include <mutex>
 
 DatasheetRows::DatasheetRows(CDataInterface& bridge)
     : m_pBridge(&bridge)
@@ -131,4 +135,60 @@ void DatasheetRows::EndViewportRead()
 {
     if (--m_nReadDepth == 0)
         m_read.reset();
+}
+
+long long DatasheetRows::LineKey(int line) const
+{
+    CDataAccess* data = Model();
+    if (!data || !data->m_pRecSet || data->m_pRecSet->m_bOffsetMode || line < 0 || line >= data->GetRecordCount())
+        return line;
+    return data->m_pRecSet->GetRowId(line);
+}
+
+int DatasheetRows::FindKeyLine(long long key, int from) const
+{
+    CDataAccess* data = Model();
+    if (!data || !data->m_pRecSet)
+        return -1;
+    // Only the lines of rows: the new-row line holds no row.
+    const int rows = std::min(m_nLines, data->GetRecordCount());
+    if (data->m_pRecSet->m_bOffsetMode)
+        return key >= from && key < rows ? static_cast<int>(key) : -1;
+    std::lock_guard lock(g_csRowIds);
+    const RowIdList& rowIds = data->m_pRecSet->m_arrRowIds;
+    const int listed = std::min(rows, static_cast<int>(rowIds.size()));
+    for (int line = std::max(0, from); line < listed; ++line)
+        if (rowIds[static_cast<size_t>(line)] == key)
+            return line;
+    return -1;
+}
+
+bool DatasheetRows::LinesLoading() const
+{
+    return Model() && !HasNewRowLine();
+}
+
+void DatasheetRows::CloseOpenCells()
+{
+    emit RowsAboutToChange();
+}
+
+void DatasheetRows::Reload()
+{
+    CDataAccess* data = Model();
+    if (!data || !data->m_bOpen)
+        return;
+    CloseOpenCells();
+    emit RowsAboutToReload();
+    if (data->Reload()) {
+        std::vector<std::wstring> titles;
+        for (int column = 0; column < data->m_pRecSet->m_nFields; ++column)
+            titles.push_back(data->GetColumnName(column));
+        CreateColumns(titles);
+        emit ColumnsChanged();
+    }
+    if (m_pBridge)
+        m_pBridge->UpdateItemCount();
+    RefreshLines(0, m_nLines - 1);
+    emit RowsReloaded();
 }

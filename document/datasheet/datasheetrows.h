@@ -44,8 +44,24 @@ public:
     void RemoveLine(int) override {}
     void RemoveAll() override {}
 
+    // A table's rows are known by their rowids; a view's and a query's by their places.
+    long long LineKey(int line) const override;
+    int FindKeyLine(long long key, int from) const override;
+    bool LinesLoading() const override;
+
+    // Every grid over the rows stores the text typed in its open cell.
+    void CloseOpenCells();
+    // The rows (and the columns, when they changed) read again from the file: every grid
+    // over them keeps its top row and current row where they still are.
+    void Reload();
+
     void UpdateLineCount(int count) override;
     void DetachDataInterface(CDataInterface* bridge) override;
+
+signals:
+    // A reload found other columns: the model's columns are the new ones, and the owners of
+    // the grids give their grids the new columns.
+    void ColumnsChanged();
 
 protected:
     QString DisplayText(int row, int column) const override;

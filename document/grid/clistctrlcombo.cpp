@@ -102,8 +102,33 @@ bool CListCtrlCombo::AddComboItems(int column, const std::vector<std::wstring>& 
 
 void CListCtrlCombo::CreateColumns()
 {
-    if (m_bColumnsCreated)
-        return;
+    if (!m_bColumnsCreated)
+        CreateHeader();
+    std::vector<std::wstring> titles;
+    for (const GridColumn& column : m_arrColumns)
+        titles.push_back(column.m_strTitle);
+    m_pModel->CreateColumns(titles);
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        const GridColumn& column = m_arrColumns[static_cast<size_t>(i)];
+        const auto noted = std::find_if(m_arrNotedWidths.begin(), m_arrNotedWidths.end(),
+                                        [&column](const auto& width) { return width.first == column.m_strTitle; });
+        setColumnWidth(i, noted != m_arrNotedWidths.end() ? noted->second : column.m_nWidth);
+    }
+    if (!m_arrNotedWidths.empty()) {
+        // Columns made anew: the sort mark stays with its column's title.
+        const auto sorted = std::find(titles.begin(), titles.end(), m_strNotedSortTitle);
+        m_nSortColumn = sorted != titles.end() ? static_cast<int>(sorted - titles.begin()) : 0;
+        m_pHeader->SetSortMark(m_nSortColumn, sorted != titles.end() ? m_nNotedSortState : SORT_MARK_NONE);
+        m_arrNotedWidths.clear();
+    }
+    m_bShowGrid = m_pModel->DrawsGridLines();
+    m_pHeader->show();
+    UpdateGeometries();
+    m_pHiddenEditor->setObjectName(QStringLiteral("control%1").arg(FIRST_EDITOR_ID + 1 + GetColumnCount()));
+}
+
+void CListCtrlCombo::CreateHeader()
+{
     m_bColumnsCreated = true;
     m_pHeader = new CPLHeaderCtrl(m_pOwnerFrame, this);
     m_pHeader->setModel(m_pModel);
@@ -136,23 +161,37 @@ void CListCtrlCombo::CreateColumns()
     connect(m_pHeader, &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int column) { setColumnWidth(column, std::max(SizeHintForColumn(column), m_pHeader->sectionSizeHint(column))); });
 
-    std::vector<std::wstring> titles;
-    for (const GridColumn& column : m_arrColumns)
-        titles.push_back(column.m_strTitle);
-    m_pModel->CreateColumns(titles);
-    for (int i = 0; i < GetColumnCount(); ++i)
-        setColumnWidth(i, m_arrColumns[i].m_nWidth);
-    m_bShowGrid = m_pModel->DrawsGridLines();
-    m_pHeader->show();
-    UpdateGeometries();
-
     m_pHiddenEditor = new CInlineEdit(this, this);
-    m_pHiddenEditor->setObjectName(QStringLiteral("control%1").arg(FIRST_EDITOR_ID + 1 + GetColumnCount()));
     m_pHiddenEditor->setReadOnly(true);
     m_pHiddenEditor->setGeometry(10000, 10000, 20, 20);
     m_pHiddenEditor->setFocusPolicy(Qt::ClickFocus);
     m_pHiddenEditor->show();
     m_pHiddenEditor->installEventFilter(this);
+}
+
+void CListCtrlCombo::NoteColumns()
+{
+    if (!m_pHeader)
+        return;
+    m_arrNotedWidths.clear();
+    for (int i = 0; i < GetColumnCount(); ++i)
+        m_arrNotedWidths.emplace_back(m_arrColumns[static_cast<size_t>(i)].m_strTitle, columnWidth(i));
+    const int sorted = m_pHeader->GetSortColumn();
+    m_strNotedSortTitle = sorted >= 0 && sorted < GetColumnCount() ? m_arrColumns[static_cast<size_t>(sorted)].m_strTitle
+                                                                  : std::wstring();
+    m_nNotedSortState = m_pHeader->GetSortState();
+}
+
+void CListCtrlCombo::RemoveColumns()
+{
+    CloseCell();
+    for (GridColumn& column : m_arrColumns) {
+        delete column.m_pEdit;
+        delete column.m_pButton;
+        delete column.m_pCombo;
+    }
+    m_arrColumns.clear();
+    m_arrValueTypes.clear();
 }
 
 QWidget* CListCtrlCombo::GetEditorWidget(int column) const
@@ -225,6 +264,8 @@ void CListCtrlCombo::PlaceCursor(int row, int column, Qt::KeyboardModifiers modi
 {
     if (row < 0 || row >= GetItemCount())
         return;
+    // The user's own choice of a row wins over rows a reload still waits for.
+    DropReloadPlaces();
     if (modifiers & Qt::ShiftModifier) {
         if (m_nAnchorRow < 0 || m_nAnchorRow >= GetItemCount())
             m_nAnchorRow = m_nCursorRow >= 0 ? m_nCursorRow : row;

@@ -79,8 +79,12 @@ public:
     bool AddComboItem(int column, const std::wstring& text);
     // Appends every text, in order.
     bool AddComboItems(int column, const std::vector<std::wstring>& texts);
-    // Builds the list columns, the header and the hidden editor, once.
+    // Builds the list columns (and, the first time, the header and the hidden editor).
     void CreateColumns();
+    // The columns and their editors go, to be added again (AddColumn, then CreateColumns)
+    // when the rows' columns changed. A column added again under its title keeps the
+    // width it had, and the sort mark stays on its title.
+    void RemoveColumns();
 
     // Makes (row, column) the current cell and places its editor; -1 leaves no current cell.
     void BeginEdit(int row, int column, bool show);
@@ -213,6 +217,30 @@ private:
     // The rows of a list grid, held by the grid (clistctrlcombo_list.cpp).
     GridItemModel* MakeListRows();
 
+    // A place the grid keeps across a reload of its rows: its line before and the key of
+    // the row there; pending until that row is among the lines, or, once every line has
+    // come without it, put where the line was.
+    struct ReloadPlace {
+        int m_nLine = -1;
+        long long m_nKey = 0;
+        bool m_bNewRowLine = false;
+        bool m_bPending = false;
+        int m_nLooked = 0; // the lines before this one were looked at for the key
+    };
+    ReloadPlace NoteReloadPlace(int line) const;
+    void OnRowsAboutToReload();
+    void OnRowsReloaded();
+    // The top row and the current row go where their rows are now, as far as the lines
+    // have come; the user's own move ends the wait for a row still to come.
+    void PlaceReloadedRows();
+    void DropReloadPlaces();
+    // The place's line now; -1 while its row is not among the lines.
+    int FindReloadedLine(ReloadPlace& place) const;
+    // Before the rows' columns are replaced: the widths and the sort mark by title.
+    void NoteColumns();
+
+    // The header over the rows' columns and the hidden editor, made with the first columns.
+    void CreateHeader();
     // The widest content of a column's visible cells: a divider double-click sizes the
     // column to it (or to its title, when that is wider).
     int SizeHintForColumn(int column) const;
@@ -285,4 +313,11 @@ private:
     bool m_bCellActive = false;  // the current cell's editor is placed
     std::wstring m_strFontFaceApplied;
     std::wstring m_strFontSizeApplied;
+    ReloadPlace m_reloadTop;
+    ReloadPlace m_reloadCursor;
+    int m_nReloadColumn = -1;
+    bool m_bReloadCursorSelected = false;
+    std::vector<std::pair<std::wstring, int>> m_arrNotedWidths; // by title, while columns are replaced
+    std::wstring m_strNotedSortTitle;
+    int m_nNotedSortState = 0;
 };

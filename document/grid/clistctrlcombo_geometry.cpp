@@ -77,8 +77,94 @@ void CListCtrlCombo::InitScrolling()
     connect(m_pModel, &QAbstractItemModel::layoutChanged, this, [this] { viewport()->update(); });
     // Another grid over the same rows is about to delete or sort them: what this grid's
     // open cell holds goes to its row first.
-    connect(m_pModel, &GridItemModel::RowsAboutToChange, this, &CListCtrlCombo::CloseCell);
+    connect(m_pModel, &GridItemModel::RowsAboutToChange, this, [this] {
+        CloseCell();
+        DropReloadPlaces();
+    });
     connect(m_pModel, &GridItemModel::Sorted, this, &CListCtrlCombo::OnSorted);
+    connect(m_pModel, &GridItemModel::RowsAboutToReload, this, &CListCtrlCombo::OnRowsAboutToReload);
+    connect(m_pModel, &GridItemModel::RowsReloaded, this, &CListCtrlCombo::OnRowsReloaded);
+    connect(m_pModel, &QAbstractItemModel::columnsAboutToBeRemoved, this, &CListCtrlCombo::NoteColumns);
+    // The user's own scroll ends the wait for a top row still to come.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_reloadTop.m_bPending = false; });
+}
+
+CListCtrlCombo::ReloadPlace CListCtrlCombo::NoteReloadPlace(int line) const
+{
+    ReloadPlace place;
+    if (line < 0 || line >= GetItemCount())
+        return place;
+    place.m_nLine = line;
+    place.m_bNewRowLine = HasNewRowLine() && line == GetItemCount() - 1;
+    if (!place.m_bNewRowLine)
+        place.m_nKey = m_pModel->LineKey(line);
+    return place;
+}
+
+void CListCtrlCombo::OnRowsAboutToReload()
+{
+    m_reloadTop = NoteReloadPlace(GetTopIndex());
+    m_reloadCursor = NoteReloadPlace(m_nCursorRow);
+    m_nReloadColumn = m_nCursorColumn;
+    m_bReloadCursorSelected = m_nCursorRow >= 0 && IsRowSelected(m_nCursorRow);
+}
+
+void CListCtrlCombo::OnRowsReloaded()
+{
+    // Other rows may lie under the selected lines now: only the current row stays selected.
+    m_selection.Clear();
+    m_nAnchorRow = -1;
+    m_bSelectionRestart = 1;
+    m_nCursorRow = m_nCursorColumn = -1;
+    m_reloadTop.m_bPending = m_reloadTop.m_nLine >= 0;
+    m_reloadCursor.m_bPending = m_reloadCursor.m_nLine >= 0;
+    PlaceReloadedRows();
+    viewport()->update();
+}
+
+int CListCtrlCombo::FindReloadedLine(ReloadPlace& place) const
+{
+    if (place.m_bNewRowLine)
+        return HasNewRowLine() ? GetItemCount() - 1 : -1;
+    const int line = m_pModel->FindKeyLine(place.m_nKey, place.m_nLooked);
+    place.m_nLooked = GetItemCount();
+    return line;
+}
+
+void CListCtrlCombo::PlaceReloadedRows()
+{
+    // A row that is gone leaves its place where its line was, and nothing selected there.
+    const bool loading = m_pModel->LinesLoading();
+    const auto place = [&](ReloadPlace& noted, bool& found) {
+        found = false;
+        if (!noted.m_bPending)
+            return -1;
+        int line = FindReloadedLine(noted);
+        found = line >= 0;
+        if (!found && !loading)
+            line = std::min(noted.m_nLine, GetItemCount() - 1);
+        if (line >= 0 || !loading)
+            noted.m_bPending = false;
+        return line;
+    };
+    bool found = false;
+    const int cursor = place(m_reloadCursor, found);
+    if (cursor >= 0) {
+        SetCursorCell(cursor, std::clamp(m_nReloadColumn, 0, std::max(0, GetColumnCount() - 1)));
+        if (found && m_bReloadCursorSelected) {
+            m_selection.Select(cursor, cursor);
+            m_nAnchorRow = cursor;
+        }
+    }
+    const int top = place(m_reloadTop, found);
+    if (top >= 0)
+        verticalScrollBar()->setValue(top);
+}
+
+void CListCtrlCombo::DropReloadPlaces()
+{
+    m_reloadTop.m_bPending = false;
+    m_reloadCursor.m_bPending = false;
 }
 
 void CListCtrlCombo::SetRowHeight(int height)
@@ -196,6 +282,9 @@ void CListCtrlCombo::OnLinesInserted(int first, int last)
         viewport()->update(LinesRect(first, last));
     }
     UpdateGeometries();
+    // Rows that a reload left to come may have come now.
+    if (m_reloadTop.m_bPending || m_reloadCursor.m_bPending)
+        PlaceReloadedRows();
 }
 
 void CListCtrlCombo::OnLinesRemoved(int first, int last)

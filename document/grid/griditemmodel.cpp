@@ -43,13 +43,26 @@ Qt::ItemFlags GridItemModel::flags(const QModelIndex& index) const
 
 void GridItemModel::CreateColumns(const std::vector<std::wstring>& titles)
 {
-    const int count = static_cast<int>(titles.size());
-    if (count <= m_nColumns)
+    if (titles == m_arrTitles)
         return;
-    beginInsertColumns(QModelIndex(), m_nColumns, count - 1);
+    if (m_nColumns > 0) {
+        beginRemoveColumns(QModelIndex(), 0, m_nColumns - 1);
+        m_arrTitles.clear();
+        m_nColumns = 0;
+        endRemoveColumns();
+    }
+    const int count = static_cast<int>(titles.size());
+    if (count == 0)
+        return;
+    beginInsertColumns(QModelIndex(), 0, count - 1);
     m_arrTitles = titles;
     m_nColumns = count;
     endInsertColumns();
+}
+
+int GridItemModel::FindKeyLine(long long key, int from) const
+{
+    return key >= from && key < m_nLines ? static_cast<int>(key) : -1;
 }
 
 void GridItemModel::SetLineCount(int count)

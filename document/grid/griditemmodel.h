@@ -21,8 +21,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The list columns appear once, with their titles; a second grid over the same rows
-    // finds them there.
+    // The list columns with their titles; a second grid over the same rows finds them
+    // there. Other titles (the rows' columns changed) replace them all.
     void CreateColumns(const std::vector<std::wstring>& titles);
 
     // The line count grows by appending lines and shrinks by dropping the last ones.
@@ -57,6 +57,14 @@ public:
     // otherwise a click chooses rows and Enter moves on, and only Space presses it.
     virtual bool PressesButtonCellsAtOnce() const = 0;
 
+    // What a grid keeps across a reload of the rows (RowsAboutToReload, RowsReloaded): the
+    // key of the row on a line, the line itself unless the rows know their rows by more.
+    virtual long long LineKey(int line) const { return line; }
+    // The line, from `from` on, that shows the row of the key; -1 when none does yet.
+    virtual int FindKeyLine(long long key, int from) const;
+    // True while lines are still to come: the rows still load.
+    virtual bool LinesLoading() const { return false; }
+
     // The rows read while painting one viewport, or sizing a column to it, share one read.
     virtual void BeginViewportRead() {}
     virtual void EndViewportRead() {}
@@ -89,6 +97,11 @@ signals:
     // The rows were sorted by the column: every grid marks that column and paints its
     // lines again.
     void Sorted(int column, bool ascending);
+    // The rows are about to be read again (what the file holds changed): every grid notes
+    // the rows it shows, by their keys, after its open cell was stored (RowsAboutToChange).
+    void RowsAboutToReload();
+    // The rows were read again: every grid shows the rows it noted where they are now.
+    void RowsReloaded();
 
 protected:
     // The text Qt paints.

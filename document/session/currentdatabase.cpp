@@ -12,6 +12,7 @@
 #include "data/failure.h"
 #include "data/formatstring.h"
 #include "data/longstatement.h"
+#include "data/statementtext.h"
 #include "platform/messagebox.h"
 #include "platform/waitcursor.h"
 
@@ -287,6 +288,22 @@ bool IsQueryStatement(const std::wstring& statement)
         return CurrentDb().DescribeStatement(statement, columns, readOnly) && readOnly && columns > 0;
     } catch (const CADbSqlException&) {
         // Run as a statement, it shows why it does not prepare.
+        return false;
+    }
+}
+
+bool MayChangeTables(const std::wstring& statement)
+{
+    const std::wstring word = LeadingSqlWord(statement);
+    for (const wchar_t* ending : {L"COMMIT", L"END", L"ROLLBACK", L"RELEASE"})
+        if (word == ending)
+            return true;
+    int columns = 0;
+    bool readOnly = true;
+    try {
+        return CurrentDb().DescribeStatement(statement, columns, readOnly) && !readOnly;
+    } catch (const CADbSqlException&) {
+        // A statement that does not prepare runs nothing.
         return false;
     }
 }

@@ -58,6 +58,10 @@ bool ExecuteSql(const std::wstring& statement);
 // (SELECT, WITH ... SELECT, VALUES, after comments too, and EXPLAIN of any statement).
 // False for one that does not prepare.
 bool IsQueryStatement(const std::wstring& statement);
+// Whether running the statement may change what the tables hold, as the data windows
+// read them: it writes (the engine does not call it read-only), or it ends or takes back
+// a transaction's work (COMMIT, END, ROLLBACK, RELEASE). False for one that does not prepare.
+bool MayChangeTables(const std::wstring& statement);
 // Before the connection closes: with a transaction open (a BEGIN or SAVEPOINT left by
 // the console), asks whether to commit it; Yes commits, No rolls it back. False when
 // the database must stay open: Cancel, or a commit or rollback that failed (shown).

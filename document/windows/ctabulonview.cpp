@@ -100,6 +100,7 @@ int CTabulonView::OnCreate()
         document->m_nKind = g_openRequest.m_nMode;
     if (IsDatasheetKind()) {
         m_pDatasheet = std::make_unique<DatasheetFrame>(m_wndGrid, document->m_rows, document->m_wndDataInterface);
+        connect(&document->m_rows, &DatasheetRows::ColumnsChanged, this, &CTabulonView::FollowColumns);
         if (!m_wndGrid.Create(this))
             return -1;
         // The report view waits hidden in the main window until Print Report shows it.
@@ -157,18 +158,7 @@ void CTabulonView::SetupDatasheet()
     CDataAccess& data = *document->m_pDataAccess;
     if (g_pMainFrame)
         g_pMainFrame->m_bDatasheetLoading = true;
-    CADbSqlRecSet& recset = *data.m_pRecSet;
-    for (int i = 0; i < recset.m_nFields; ++i) {
-        CADbSqlFieldInfo info;
-        recset.GetFieldInfo(i, info);
-        const int type = info.GetType();
-        m_wndGrid.AddColumn(info.m_strName, EditorKindOf(type), DATASHEET_COLUMN_WIDTH, GRID_ALIGN_LEFT, type);
-    }
-    // A query or a view is shown, never edited; so is a table whose rows have no usable
-    // rowid or whose file cannot be written, which says why when a cell is chosen.
-    if (document->m_nKind != OpenTableData || !recset.GetReadOnlyReason().empty())
-        m_wndGrid.m_bReadOnly = 1;
-    m_wndGrid.m_strReadOnlyReason = recset.GetReadOnlyReason();
+    AddDatasheetColumns();
     m_pDatasheet->InitGrid();
     document->m_wndDataInterface.UpdateItemCount();
     // Every row came with the first page: nothing more will tell the tree and File > Open.
@@ -178,6 +168,32 @@ void CTabulonView::SetupDatasheet()
             g_pMainFrame->m_bDatasheetLoading = false;
         }
     }
+}
+
+void CTabulonView::AddDatasheetColumns()
+{
+    const CTabulonDoc* document = GetDocument();
+    CADbSqlRecSet& recset = *document->m_pDataAccess->m_pRecSet;
+    for (int i = 0; i < recset.m_nFields; ++i) {
+        CADbSqlFieldInfo info;
+        recset.GetFieldInfo(i, info);
+        const int type = info.GetType();
+        m_wndGrid.AddColumn(info.m_strName, EditorKindOf(type), DATASHEET_COLUMN_WIDTH, GRID_ALIGN_LEFT, type);
+    }
+    // A query or a view is shown, never edited; so is a table whose rows have no usable
+    // rowid or whose file cannot be written, which says why when a cell is chosen.
+    m_wndGrid.m_bReadOnly = document->m_nKind != OpenTableData || !recset.GetReadOnlyReason().empty() ? 1 : 0;
+    m_wndGrid.m_strReadOnlyReason = recset.GetReadOnlyReason();
+}
+
+void CTabulonView::FollowColumns()
+{
+    CListCtrlCombo* grid = m_wndGrid.GetGrid();
+    if (!grid || !GetDocument()->m_pDataAccess->m_pRecSet)
+        return;
+    grid->RemoveColumns();
+    AddDatasheetColumns();
+    m_wndGrid.InitGrid();
 }
 
 void CTabulonView::AppendListRow(const std::vector<std::wstring>& texts)

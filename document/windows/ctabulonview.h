@@ -54,6 +54,10 @@ public:
     bool CanOpenNewWindow() const;
 
     void SetupDatasheet();
+    // One grid column per column of the record set, and the read-only flag that follows.
+    void AddDatasheetColumns();
+    // The rows' columns changed (a column added): the grid takes the new ones.
+    void FollowColumns();
     void RunPragmaQuery();
     void FillDatabaseSettings();
     LRESULT OnViewReady();

@@ -95,6 +95,21 @@ CTabulonView* OpenNewDataWindow()
     return qobject_cast<CTabulonView*>(DataWindowTemplate().OpenNewWindow(ActiveDataView()->GetDocument()));
 }
 
+void StoreOpenCells()
+{
+    for (CDocument* document : DataWindowTemplate().GetDocuments())
+        static_cast<CTabulonDoc*>(document)->m_rows.CloseOpenCells();
+}
+
+void ReloadDataWindows()
+{
+    for (CDocument* document : DataWindowTemplate().GetDocuments()) {
+        auto* data = static_cast<CTabulonDoc*>(document);
+        if (data->m_nKind == OpenTableData || data->m_nKind == OpenViewData)
+            data->m_rows.Reload();
+    }
+}
+
 TableWindowPlace::TableWindowPlace(CTabulonDoc* document)
 {
     QMdiArea* area = nullptr;

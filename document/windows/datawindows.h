@@ -38,6 +38,15 @@ bool CanOpenNewDataWindow();
 // rows, made active; its view, null when New Window does not apply.
 CTabulonView* OpenNewDataWindow();
 
+// Before a statement of the program's own runs: every data window stores the text typed
+// in its open cell, so that the statement finds it in the file.
+void StoreOpenCells();
+// After a statement of the program's own that may have changed tables (a console
+// statement that writes, a COMMIT or ROLLBACK, a designer's change): every open table and
+// view window reads its rows again, and its columns when they changed, keeping its top row
+// and current row where they still are. A query window keeps the rows its query read.
+void ReloadDataWindows();
+
 // A table's windows closed for a change of its table, and brought back afterwards where
 // they were: among the MDI area's windows (their tabs), each on the rows it showed, the
 // one that was active active again.

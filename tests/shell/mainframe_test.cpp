@@ -89,6 +89,7 @@
 #include <QTabBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
@@ -169,6 +170,13 @@ protected:
     {
         platform::SendMessage(&Frame(), UM_OPEN_TABLE_DATA, 0, reinterpret_cast<LPARAM>(&table));
         return m_app->FindDataDocument(OpenTableData, table);
+    }
+
+    // The table's window and a second one on it (New Window): its document, or null.
+    CTabulonDoc* OpenTableTwice(const std::wstring& table)
+    {
+        CTabulonDoc* document = OpenTable(table);
+        return document && OpenNewDataWindow() ? document : nullptr;
     }
 
     // Texts of the tree's items, depth first.
@@ -1183,13 +1191,16 @@ TEST_F(Workbench, TheConsoleOpensAQueryOrAPragmaWindowForTheStatement)
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
-// The rows of a statement as the program's connection gives them, every cell as text.
-std::vector<std::vector<std::wstring>> EngineRows(const std::wstring& sql)
+// The rows of a statement as the program's connection gives them, every cell as text, and
+// when asked its column names.
+std::vector<std::vector<std::wstring>> EngineRows(const std::wstring& sql, std::vector<std::wstring>* columns = nullptr)
 {
     std::vector<std::vector<std::wstring>> rows;
     const std::u16string sql16 = platform::ToUtf16(sql);
     sqlite3_stmt* stmt = nullptr;
     EXPECT_EQ(sqlite3_prepare16_v2(g_pCurrentDb->m_pDb, sql16.c_str(), -1, &stmt, nullptr), SQLITE_OK);
+    for (int column = 0; columns && stmt && column < sqlite3_column_count(stmt); ++column)
+        columns->push_back(platform::FromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(stmt, column))));
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         std::vector<std::wstring>& row = rows.emplace_back();
         for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
@@ -1496,6 +1507,229 @@ TEST_F(Workbench, ConsoleDdlRefreshesTheTreeAndClosesTheWindowsOfWhatItChanges)
     text = L"ALTER TABLE renamed ADD COLUMN added TEXT";
     Frame().OnConsole();
     EXPECT_TRUE(TreeHas(L"added"));
+}
+
+// The grids of a document's windows, in the order the windows were made.
+std::vector<CListCtrlCombo*> WindowGrids(CTabulonDoc* document)
+{
+    std::vector<CListCtrlCombo*> grids;
+    for (CView* view : document->GetViews())
+        grids.push_back(qobject_cast<CTabulonView*>(view)->m_wndGrid.GetGrid());
+    return grids;
+}
+
+// Opens the cell's edit box and types the text over the cell's own, leaving it open.
+void TypeIntoCell(CListCtrlCombo* grid, int row, int column, const QString& text)
+{
+    grid->BeginEdit(row, column, true);
+    auto* editor = qobject_cast<QLineEdit*>(grid->GetEditorWidget(column));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+}
+
+// The grid shows the statement's rows as the program's connection reads them: the
+// columns, one line per row and the new-row line after them, and every cell's text.
+void ExpectGridShows(CListCtrlCombo* grid, const std::wstring& sql)
+{
+    std::vector<std::wstring> columns;
+    const std::vector<std::vector<std::wstring>> rows = EngineRows(sql, &columns);
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->HasNewRowLine(); }, 10000));
+    std::vector<std::wstring> titles;
+    for (const GridColumn& column : grid->m_arrColumns)
+        titles.push_back(column.m_strTitle);
+    EXPECT_EQ(titles, columns);
+    EXPECT_EQ(grid->horizontalHeader()->count(), static_cast<int>(columns.size()));
+    ASSERT_EQ(grid->GetItemCount(), static_cast<int>(rows.size()) + 1);
+    std::vector<std::vector<std::wstring>> shown;
+    for (int row = 0; row < grid->GetRecordCount(); ++row) {
+        std::vector<std::wstring>& cells = shown.emplace_back();
+        for (int column = 0; column < grid->GetColumnCount(); ++column)
+            cells.push_back(grid->GetItemText(row, column));
+    }
+    EXPECT_EQ(shown, rows);
+}
+
+// After each statement of the program's own that changes a table, its windows and the
+// window of a view over it show what the file holds (inside an open transaction, what the
+// program's connection reads): two windows on the table (New Window) and one on the view,
+// while the console deletes, inserts, updates (the rowid too) and takes changes back, and
+// while the add-column designer adds a column, which a row inserted in a window then fills.
+TEST_F(Workbench, TableAndViewWindowsShowTheFileAfterTheProgramsOwnChanges)
+{
+    InstallDataFile();
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* name;
+        std::vector<const wchar_t*> texts; // each run in a console of its own
+        bool addColumn;                    // then the designer adds the column "extra"
+    };
+    const Case cases[] = {
+        {"delete", {L"DELETE FROM t WHERE id = 2"}, false},
+        {"insert", {L"INSERT INTO t VALUES (7, 'seven')"}, false},
+        {"update of the rowid", {L"UPDATE t SET id = 10, name = 'ten' WHERE id = 3"}, false},
+        {"changes taken back",
+         {L"BEGIN", L"UPDATE t SET id = 20 WHERE id = 1", L"DELETE FROM t WHERE id = 5", L"ROLLBACK"}, false},
+        {"a transaction in one text", {L"BEGIN; INSERT INTO t VALUES (8, 'eight'); DELETE FROM t WHERE id = 6; COMMIT"},
+         false},
+        {"a column added", {}, true},
+    };
+    DialogScript script;
+    std::wstring text;
+    script.On("CQueryDlg", [&text](QDialog& dialog) {
+        auto& console = static_cast<CQueryDlg&>(dialog);
+        console.m_edStatement->setPlainText(platform::ToQString(text));
+        console.m_btnExecute->click();
+    });
+    script.On("CAddNewColumnDlg", [](QDialog& dialog) {
+        auto& column = static_cast<CAddNewColumnDlg&>(dialog);
+        column.m_editName->setText(QStringLiteral("extra"));
+        column.m_editDefault->setText(QStringLiteral("'d'"));
+        QTest::mouseClick(column.m_btnOk, Qt::LeftButton);
+    });
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = m_folder.MakeDatabase(
+            L"follow" + std::to_wstring(++number) + L".db",
+            "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
+            "INSERT INTO t VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four'), (5, 'five'), (6, 'six');"
+            "CREATE VIEW v AS SELECT * FROM t WHERE id > 1;");
+        ASSERT_TRUE(Open(path));
+        CTabulonDoc* table = OpenTableTwice(L"t");
+        ASSERT_NE(table, nullptr);
+        const std::wstring view = L"v";
+        platform::SendMessage(&Frame(), UM_OPEN_VIEW_DATA, 0, reinterpret_cast<LPARAM>(&view));
+        CTabulonDoc* viewWindow = m_app->FindDataDocument(OpenViewData, view);
+        ASSERT_NE(viewWindow, nullptr);
+        std::vector<CListCtrlCombo*> grids = WindowGrids(table);
+        ASSERT_EQ(grids.size(), 2u);
+        grids.push_back(WindowGrids(viewWindow).front());
+        const auto expectTheFile = [&](size_t windows) {
+            for (size_t i = 0; i < windows; ++i) {
+                SCOPED_TRACE(i);
+                ExpectGridShows(grids[i], i < 2 ? L"SELECT * FROM t ORDER BY rowid" : L"SELECT * FROM v");
+            }
+        };
+        for (const wchar_t* each : c.texts) {
+            SCOPED_TRACE(Utf8(each));
+            text = each;
+            Frame().OnConsole();
+            expectTheFile(grids.size());
+        }
+        if (c.addColumn) {
+            const std::wstring name = L"t";
+            platform::SendMessage(&Frame(), UM_NEW_COLUMN, 0, reinterpret_cast<LPARAM>(&name));
+            ASSERT_EQ(QueryRaw(path, "SELECT group_concat(extra) FROM t"), "d,d,d,d,d,d");
+            expectTheFile(grids.size());
+            // A row inserted in the first window stores what was typed into the new column.
+            CListCtrlCombo* grid = grids.front();
+            const int newRow = grid->GetItemCount() - 1;
+            ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, newRow, 0, QStringLiteral("9")));
+            grid->EndEdit(newRow);
+            ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, newRow, 2, QStringLiteral("typed")));
+            grid->EndEdit(-1);
+            EXPECT_EQ(QueryRaw(path, "SELECT extra FROM t WHERE id = 9"), "typed");
+            expectTheFile(2); // the table's windows, which share its rows
+        }
+        EXPECT_EQ(m_boxes.Count(), c.texts.size()) << Utf8(m_boxes.Count() ? m_boxes.Last().text : L"");
+        m_boxes.Clear();
+        m_app->CloseAllDocuments();
+    }
+}
+
+// A reload keeps each window's top row and current row where those rows are now, found by
+// the rows and not by their lines: after rows before them were deleted, and in a table of
+// more rows than the first page that the reload waits for. A row that is gone leaves its
+// place at its line, with nothing selected there; a current cell on the new-row line
+// stays on it.
+TEST_F(Workbench, AReloadKeepsEachWindowsTopAndCurrentRows)
+{
+    InstallDataFile();
+    ASSERT_TRUE(Start());
+    std::wstring text;
+    AnswerConsoles(text);
+    // Row n of each table holds id n and name 'n' || n.
+    const auto numbered = [](const std::string& table, int rows) {
+        return "CREATE TABLE " + table + "(id INTEGER PRIMARY KEY, name TEXT);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " + std::to_string(rows) +
+               ") INSERT INTO " + table + " SELECT x, 'n' || x FROM c;";
+    };
+    ASSERT_TRUE(Open(m_folder.MakeDatabase(L"places.db", numbered("many", 100) + numbered("large", 5000))));
+    CTabulonDoc* many = OpenTableTwice(L"many");
+    ASSERT_NE(many, nullptr);
+    const std::vector<CListCtrlCombo*> grids = WindowGrids(many);
+    CListCtrlCombo* a = grids.front();
+    CListCtrlCombo* b = grids.back();
+    ASSERT_TRUE(QTest::qWaitFor([a] { return a->HasNewRowLine(); }, 10000));
+    ASSERT_LT(a->GetCountPerPage(), 40);
+    a->SelectRow(50);
+    a->SetCursorCell(50, 1);
+    a->verticalScrollBar()->setValue(40);
+    b->SetCursorCell(b->GetItemCount() - 1, 1);
+
+    text = L"DELETE FROM many WHERE id <= 10";
+    Frame().OnConsole();
+    EXPECT_EQ(a->GetTopIndex(), 30);
+    EXPECT_EQ(a->GetItemText(30, 0), L"41");
+    EXPECT_EQ(a->GetCursorRow(), 40);
+    EXPECT_EQ(a->GetCursorColumn(), 1);
+    EXPECT_EQ(a->GetItemText(40, 0), L"51");
+    EXPECT_TRUE(a->IsRowSelected(40));
+    EXPECT_FALSE(a->IsRowSelected(50));
+    EXPECT_EQ(b->GetItemCount(), 91);
+    EXPECT_EQ(b->GetCursorRow(), 90);
+    EXPECT_EQ(b->GetTopIndex(), 0);
+
+    // The rows of the top line and the current row go: the places stay at their lines.
+    text = L"DELETE FROM many WHERE id IN (41, 51)";
+    Frame().OnConsole();
+    EXPECT_EQ(a->GetTopIndex(), 30);
+    EXPECT_EQ(a->GetCursorRow(), 40);
+    EXPECT_FALSE(a->IsRowSelected(40));
+
+    // The top row and the current row lie beyond the first page of the rows read again.
+    CTabulonDoc* large = OpenTable(L"large");
+    ASSERT_NE(large, nullptr);
+    CListCtrlCombo* c = WindowGrids(large).front();
+    ASSERT_TRUE(QTest::qWaitFor([c] { return c->HasNewRowLine(); }, 10000));
+    c->SelectRow(4600);
+    c->verticalScrollBar()->setValue(4500);
+    text = L"DELETE FROM large WHERE id <= 100";
+    Frame().OnConsole();
+    QTRY_COMPARE_WITH_TIMEOUT(c->GetTopIndex(), 4400, 10000);
+    EXPECT_EQ(c->GetItemText(4400, 0), L"4501");
+    QTRY_COMPARE_WITH_TIMEOUT(c->GetCursorRow(), 4500, 10000);
+    EXPECT_EQ(c->GetItemText(4500, 0), L"4601");
+    EXPECT_TRUE(c->IsRowSelected(4500));
+}
+
+// A text typed into a cell and not yet stored goes to the file before the console's
+// statement runs, so the statement finds it; one typed into the new-row line stays there
+// through the reload, and no row is inserted for it.
+TEST_F(Workbench, ATypedCellIsStoredBeforeTheConsolesStatement)
+{
+    InstallDataFile();
+    ASSERT_TRUE(Start());
+    std::wstring text;
+    AnswerConsoles(text);
+    const std::wstring path = MakeSample();
+    ASSERT_TRUE(Open(path));
+    CTabulonDoc* table = OpenTableTwice(L"t");
+    ASSERT_NE(table, nullptr);
+    const std::vector<CListCtrlCombo*> grids = WindowGrids(table);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grids.back()->HasNewRowLine(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grids.front(), 1, 1, QStringLiteral("typed")));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grids.back(), 2, 1, QStringLiteral("fresh")));
+
+    text = L"UPDATE t SET name = name || '!' WHERE id = 2";
+    Frame().OnConsole();
+    EXPECT_EQ(QueryRaw(path, "SELECT group_concat(name) FROM (SELECT name FROM t ORDER BY id)"), "one,typed!");
+    for (CListCtrlCombo* grid : grids) {
+        EXPECT_EQ(grid->GetItemCount(), 3);
+        EXPECT_EQ(grid->GetItemText(1, 1), L"typed!");
+        EXPECT_EQ(grid->GetItemText(2, 1), L"fresh");
+    }
 }
 
 // The tree's folders and the cached name lists say what the database holds, in its file

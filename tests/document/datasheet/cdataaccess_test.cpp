@@ -562,8 +562,11 @@ TEST_F(DataAccess, BridgeDerivesTheItemCount)
 
 // Holds the row loader at one rowid of its row-id query (an SQL function in the record
 // set's filter) until the test releases it, so that a load is still running for sure.
+// Until released, the loader waits at the row `at`, and rows below `slowBelow` take a
+// millisecond each to list.
 struct LoaderGate {
     sqlite3_int64 at = 0;
+    sqlite3_int64 slowBelow = 0;
     std::atomic<bool> reached{false};
     std::atomic<bool> release{false};
 };
@@ -571,10 +574,13 @@ struct LoaderGate {
 void GateFunction(sqlite3_context* context, int, sqlite3_value** args)
 {
     auto* gate = static_cast<LoaderGate*>(sqlite3_user_data(context));
-    if (sqlite3_value_int64(args[0]) == gate->at && !gate->reached.exchange(true)) {
+    const sqlite3_int64 row = sqlite3_value_int64(args[0]);
+    if (row == gate->at && !gate->reached.exchange(true)) {
         QDeadlineTimer deadline(10000);
         while (!gate->release && !deadline.hasExpired())
             std::this_thread::yield();
+    } else if (row < gate->slowBelow && !gate->release) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     sqlite3_result_int(context, 1);
 }
@@ -688,6 +694,42 @@ TEST_F(DataAccess, SlowSortKeepsTheWindowAliveAndHoldsTheInput)
     EXPECT_EQ(Text(0, NAME), L"n5000");
     platform::SetWaitCursorHook(oldCursor);
     platform::SetWaitPump(oldPump);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// A reload that finds a column added stops the load still running, reads the columns and
+// then the rows again in their order; the text typed into the new-row line stays in its
+// column, and the row under edit stays under edit, so Undo restores that row.
+TEST_F(DataAccess, AReloadFollowsAnAddedColumnWhileTheRowsStillLoad)
+{
+    ExecRaw(m_path, "WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                    " INSERT INTO items(id, name) SELECT i, 'n' || i FROM n;");
+    CDataAccess& model = OpenModel(L"items");
+    EXPECT_EQ(model.SetCellValue(9, NAME, L"edited", false), CELL_STORED);
+    EXPECT_EQ(model.SetCellValue(5000, NOTE, L"typed", false), CELL_STORED);
+    g_pCurrentDb->ExecuteCmd(L"ALTER TABLE items ADD COLUMN added TEXT DEFAULT 'a'");
+
+    LoaderGate gate;
+    gate.slowBelow = 2500; // the last rows of the descending order
+    sqlite3_create_function(g_pCurrentDb->m_pDb, "gate", 1, SQLITE_UTF8, &gate, GateFunction, nullptr, nullptr);
+    model.m_pRecSet->m_strFilter = L"gate(rowid)";
+    ASSERT_TRUE(model.Sort(L"id", SORT_DESCENDING));
+    ASSERT_FALSE(model.IsLoadEnded());
+
+    EXPECT_TRUE(model.Reload());
+    gate.release = true;
+    WaitLoaded();
+    ASSERT_EQ(model.m_pRecSet->m_nFields, EXTRA + 2);
+    EXPECT_EQ(model.GetColumnName(EXTRA + 1), L"added");
+    EXPECT_EQ(model.GetRecordCount(), 5000);
+    EXPECT_EQ(Text(0, ID), L"5000");
+    EXPECT_EQ(Text(0, EXTRA + 1), L"a");
+    EXPECT_EQ(Text(4990, NAME), L"edited");
+    EXPECT_EQ(Text(5000, NOTE), L"typed");
+    EXPECT_EQ(Text(5000, EXTRA + 1), L"");
+    EXPECT_EQ(model.UndoRowEdit(), 4990);
+    EXPECT_EQ(QueryRaw(m_path, "SELECT name || added FROM items WHERE id = 10"), "n10a");
+    EXPECT_FALSE(model.Reload());
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
