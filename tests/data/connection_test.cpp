@@ -77,8 +77,10 @@ TEST_F(Connection, TextWithoutAStatement)
 }
 
 // The engine reads a text only up to its first NUL character: a text with more than
-// blanks and comments after one runs nothing, on every road a statement takes, instead
-// of running what stands before it (every row deleted) or nothing at all, unsaid.
+// blanks after one runs nothing, on every road a statement takes, instead of running
+// what stands before it (every row deleted) or nothing at all, unsaid. A comment after
+// the NUL is no exception: the text before it may leave open a comment that only the
+// unread part closes.
 TEST_F(Connection, ATextTheEngineWouldReadOnlyInPartRunsNothing)
 {
     using namespace std::string_literals;
@@ -91,8 +93,10 @@ TEST_F(Connection, ATextTheEngineWouldReadOnlyInPartRunsNothing)
             m_db.Query(query, text);
         },
     };
-    for (const std::wstring& text : {L"DELETE FROM t\0 WHERE id = 1"s, L"\0DELETE FROM t"s,
-                                     L"DELETE FROM t WHERE id = 1;\0DELETE FROM t"s}) {
+    for (const std::wstring& text :
+         {L"DELETE FROM t\0 WHERE id = 1"s, L"\0DELETE FROM t"s, L"DELETE FROM t WHERE id = 1;\0DELETE FROM t"s,
+          L"DELETE FROM t /* keep the others \0 -- */ WHERE id = 1"s, L"DELETE FROM t -- x\0 /*\nWHERE id = 1 */"s,
+          L"DELETE FROM t WHERE id = 2;\0\n-- done"s, L"\0 /* nothing */"s}) {
         SCOPED_TRACE(testing_support::Utf8(text));
         for (const auto& road : roads) {
             const CADbSqlException e = Failure([&] { road(text); });
@@ -100,10 +104,10 @@ TEST_F(Connection, ATextTheEngineWouldReadOnlyInPartRunsNothing)
         }
         EXPECT_EQ(QueryRaw(m_path, "SELECT group_concat(id) FROM t"), "1,2");
     }
-    // After its blanks and comments nothing is lost: the statement before it is whole.
-    EXPECT_TRUE(m_db.ExecuteCmd(L"DELETE FROM t WHERE id = 2;\0\n-- done\0"s));
+    // Before blanks alone nothing is lost: the statement before the NUL is whole.
+    EXPECT_TRUE(m_db.ExecuteCmd(L"DELETE FROM t WHERE id = 2;\0\n\0 "s));
     EXPECT_EQ(QueryRaw(m_path, "SELECT group_concat(id) FROM t"), "1");
-    EXPECT_FALSE(m_db.ExecuteCmd(L"\0 /* nothing */"s));
+    EXPECT_FALSE(m_db.ExecuteCmd(L"\0\t"s));
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
