@@ -139,9 +139,17 @@ private:
     bool m_bFailed = false;
 };
 
+// Whether a copy may not take the name: a file holds it, or a journal or log left under
+// it, which the engine would play into the copy when the copy is opened.
+bool IsTaken(const std::wstring& name)
+{
+    return platform::PathExists(name) || platform::PathExists(name + L"-journal") ||
+           platform::PathExists(name + L"-wal");
+}
+
 // A file the engine does not read as a database, copied byte for byte.
 DatabaseCopyResult CopyBytes(sqlite3* db, const std::wstring& target, const std::atomic<bool>* cancel,
-                             const CopyPercent& progress)
+                             const CopyPercent& progress, const platform::NextName& next)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
@@ -157,16 +165,25 @@ DatabaseCopyResult CopyBytes(sqlite3* db, const std::wstring& target, const std:
             progress(percent);
         }
         return true;
-    });
+    }, next);
     return {error, bytes.Failed()};
 }
 
 } // namespace
 
 DatabaseCopyResult CopyDatabaseFile(const std::wstring& source, const std::wstring& target,
-                                    const std::atomic<bool>* cancel, const CopyPercent& progress)
+                                    const std::atomic<bool>* cancel, const CopyPercent& progress,
+                                    const platform::NextName& next)
 {
     const auto cancelled = [cancel] { return cancel && *cancel; };
+    // The next name that is not taken, after one that is.
+    const platform::NextName nextFree = [&next](std::wstring& name) {
+        do {
+            if (!next || !next(name))
+                return false;
+        } while (IsTaken(name));
+        return true;
+    };
     // The engine's open would create a missing file.
     if (!platform::FileExists(source))
         return {ENOENT, true};
@@ -181,19 +198,18 @@ DatabaseCopyResult CopyDatabaseFile(const std::wstring& source, const std::wstri
     if (rc == SQLITE_OK)
         rc = Run(from.db, L"SELECT count(*) FROM sqlite_master");
     if ((rc & 0xFF) == SQLITE_NOTADB)
-        return CopyBytes(from.db, target, cancel, progress);
+        return CopyBytes(from.db, target, cancel, progress, nextFree);
     if (cancelled())
         return {ECANCELED, false};
     if (rc != SQLITE_OK)
         return {ErrnoOf(rc, from.db), true};
 
-    // A taken name is refused before anything is copied; publishing refuses it again. A
-    // journal or log left under the name counts as taken: the engine would play it into
-    // the copy when the copy is opened.
-    if (platform::PathExists(target) || platform::PathExists(target + L"-journal") ||
-        platform::PathExists(target + L"-wal"))
+    // A taken name is refused, or gives way to the next, before anything is copied;
+    // publishing refuses a name taken since, or goes on to the next, again.
+    std::wstring name = target;
+    if (IsTaken(name) && !nextFree(name))
         return {EEXIST, false};
-    platform::FileBeside file(target);
+    platform::FileBeside file(name);
     if (file.Error())
         return {file.Error(), false};
     Connection to;
@@ -229,5 +245,5 @@ DatabaseCopyResult CopyDatabaseFile(const std::wstring& source, const std::wstri
     to.db = nullptr;
     if (rc != SQLITE_OK)
         return {EIO, false};
-    return {file.PublishNew(), false};
+    return {file.PublishNew(nextFree), false};
 }
