@@ -2,6 +2,7 @@
 
 #include "data/cadbsqldb.h"
 #include "data/descriptorfile.h"
+#include "data/lockwait.h"
 #include "data/sqlite16.h"
 #include "platform/filebeside.h"
 #include "platform/filecopy.h"
@@ -10,8 +11,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -75,25 +74,6 @@ bool IsWriteFailure(int rc)
 int Percent(std::int64_t done, std::int64_t total)
 {
     return total > 0 ? static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * 100.0) : 100;
-}
-
-// The busy handler of the source connection: waits for another connection's lock up to
-// the program's busy time-out, and stops waiting as soon as the copy is cancelled.
-struct LockWait {
-    const std::atomic<bool>* cancel = nullptr;
-    std::chrono::steady_clock::time_point start;
-};
-
-int WaitForLock(void* data, int count)
-{
-    auto* wait = static_cast<LockWait*>(data);
-    const auto now = std::chrono::steady_clock::now();
-    if (count == 0)
-        wait->start = now;
-    if ((wait->cancel && *wait->cancel) || now - wait->start >= std::chrono::milliseconds(g_nBusyTimeout))
-        return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return 1;
 }
 
 // The bytes of a file the engine opened, read through the engine's own handle: closing
@@ -191,8 +171,7 @@ DatabaseCopyResult CopyDatabaseFile(const std::wstring& source, const std::wstri
     int rc = sqlite16::Open(source, &from.db);
     if (rc != SQLITE_OK)
         return {ErrnoOf(rc, from.db), true};
-    LockWait wait{cancel, {}};
-    sqlite3_busy_handler(from.db, WaitForLock, &wait);
+    const LockWait wait(from.db, cancel);
     // One read transaction for the whole copy: every step reads the same committed state.
     rc = Run(from.db, L"BEGIN");
     if (rc == SQLITE_OK)

@@ -4,6 +4,7 @@
 #include "data/constants.h"
 #include "data/currentdb.h"
 #include "data/dbschema.h"
+#include "data/lockwait.h"
 #include "data/longstatement.h"
 #include "data/sqlite16.h"
 #include "testsupport.h"
@@ -109,6 +110,35 @@ TEST_F(Connection, ATextTheEngineWouldReadOnlyInPartRunsNothing)
     EXPECT_EQ(QueryRaw(m_path, "SELECT group_concat(id) FROM t"), "1");
     EXPECT_FALSE(m_db.ExecuteCmd(L"\0\t"s));
     EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// The first read of a file that is opened: another program's lock is waited for as long
+// as the busy time-out allows, then it is said as busy; a read that had the lock keeps
+// it, so that no writer takes it before the reads that follow; a file that is no
+// database says so.
+TEST_F(Connection, TheFirstReadWaitsForAnotherProgramsLockAndKeepsIt)
+{
+    const int busyTimeout = g_nBusyTimeout;
+    g_nBusyTimeout = 200;
+    {
+        const testing_support::OtherConnection other(m_path, 0);
+        ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        CADbSqlDb db;
+        db.OpenDb(m_path);
+        EXPECT_EQ(BeginReadWaitingForLock(db, L"waiting"), SQLITE_BUSY);
+    }
+    {
+        CADbSqlDb db;
+        db.OpenDb(m_path);
+        EXPECT_EQ(BeginReadWaitingForLock(db, L"waiting"), SQLITE_OK);
+        const testing_support::OtherConnection other(m_path, 0);
+        EXPECT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_BUSY);
+        EXPECT_TRUE(db.InTransaction());
+    }
+    CADbSqlDb junk;
+    OpenJunk(junk);
+    EXPECT_EQ(BeginReadWaitingForLock(junk, L"waiting") & 0xFF, SQLITE_NOTADB);
+    g_nBusyTimeout = busyTimeout;
 }
 
 TEST_F(Connection, QueryStandsOnTheFirstRow)
