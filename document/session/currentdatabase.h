@@ -28,9 +28,7 @@ void DestroyDatabaseGlobals();
 // time-out passes or the user presses Escape; a lock that stays is said in one box,
 // STR_FILE_LOCKED.
 bool ProbeDatabaseFile(const std::wstring& path);
-inline constexpr wchar_t STR_WAITING_FOR_LOCKED_FILE[] =
-    L"The file is locked by another program: the open waits until that program lets it go... Press Esc to stop "
-    L"waiting.";
+inline constexpr wchar_t STR_WAITING_FOR_LOCKED_FILE[] = L"Locked by another program: waiting... Esc stops.";
 inline constexpr wchar_t STR_FILE_LOCKED[] =
     L"The file %s is locked by another program, so it was not opened.\nOpen it again once that program has let it go.";
 
