@@ -69,7 +69,7 @@ long long CADbSqlDb::MaxValueLength() const { return m_pDb ? sqlite3_limit(m_pDb
 
 SqlStatement CADbSqlDb::ExecuteStmt(const std::wstring& sql)
 {
-    if (const size_t nul = sql.find(L'\0'); nul != std::wstring::npos && !StatementWords(sql.substr(nul + 1), 1).empty())
+    if (HoldsTextAfterNul(sql))
         throw CADbSqlException(SQLITE_ERROR, STR_TEXT_AFTER_NUL, L"ExecuteStmt");
     if (!m_bOpen)
         OpenDb(m_strDbPath);

@@ -34,9 +34,10 @@ public:
     long long MaxValueLength() const;
     // Prepares the first statement of the text, reopening a closed connection first.
     // Empty when the text holds no statement. The engine reads a text only up to its
-    // first NUL character: a text with more than white space and comments after one
-    // throws, nothing prepared, so that no statement, nor the end of one, goes unread
-    // without a word (the engine would run "DELETE FROM t\0 WHERE id = 1" as "DELETE FROM t").
+    // first NUL character: a text with anything but white space after one throws, a
+    // comment too, nothing prepared, so that no statement, nor the end of one, goes
+    // unread without a word (the engine would run "DELETE FROM t\0 WHERE id = 1", and
+    // "DELETE FROM t /* \0 */ WHERE id = 1", as "DELETE FROM t").
     // Throws on failure.
     SqlStatement ExecuteStmt(const std::wstring& sql);
     // Runs one statement to its end with the wait cursor shown, with the values bound to

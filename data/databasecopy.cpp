@@ -2,6 +2,7 @@
 
 #include "data/cadbsqldb.h"
 #include "data/descriptorfile.h"
+#include "data/lockwait.h"
 #include "data/sqlite16.h"
 #include "platform/filebeside.h"
 #include "platform/filecopy.h"
@@ -10,8 +11,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -77,25 +76,6 @@ int Percent(std::int64_t done, std::int64_t total)
     return total > 0 ? static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * 100.0) : 100;
 }
 
-// The busy handler of the source connection: waits for another connection's lock up to
-// the program's busy time-out, and stops waiting as soon as the copy is cancelled.
-struct LockWait {
-    const std::atomic<bool>* cancel = nullptr;
-    std::chrono::steady_clock::time_point start;
-};
-
-int WaitForLock(void* data, int count)
-{
-    auto* wait = static_cast<LockWait*>(data);
-    const auto now = std::chrono::steady_clock::now();
-    if (count == 0)
-        wait->start = now;
-    if ((wait->cancel && *wait->cancel) || now - wait->start >= std::chrono::milliseconds(g_nBusyTimeout))
-        return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return 1;
-}
-
 // The bytes of a file the engine opened, read through the engine's own handle: closing
 // a descriptor of our own on a file would drop every POSIX lock the process holds on it.
 class EngineFileBytes final : public platform::CopySource {
@@ -139,9 +119,17 @@ private:
     bool m_bFailed = false;
 };
 
+// Whether a copy may not take the name: a file holds it, or a journal or log left under
+// it, which the engine would play into the copy when the copy is opened.
+bool IsTaken(const std::wstring& name)
+{
+    return platform::PathExists(name) || platform::PathExists(name + L"-journal") ||
+           platform::PathExists(name + L"-wal");
+}
+
 // A file the engine does not read as a database, copied byte for byte.
 DatabaseCopyResult CopyBytes(sqlite3* db, const std::wstring& target, const std::atomic<bool>* cancel,
-                             const CopyPercent& progress)
+                             const CopyPercent& progress, const platform::NextName& next)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
@@ -157,16 +145,25 @@ DatabaseCopyResult CopyBytes(sqlite3* db, const std::wstring& target, const std:
             progress(percent);
         }
         return true;
-    });
+    }, next);
     return {error, bytes.Failed()};
 }
 
 } // namespace
 
 DatabaseCopyResult CopyDatabaseFile(const std::wstring& source, const std::wstring& target,
-                                    const std::atomic<bool>* cancel, const CopyPercent& progress)
+                                    const std::atomic<bool>* cancel, const CopyPercent& progress,
+                                    const platform::NextName& next)
 {
     const auto cancelled = [cancel] { return cancel && *cancel; };
+    // The next name that is not taken, after one that is.
+    const platform::NextName nextFree = [&next](std::wstring& name) {
+        do {
+            if (!next || !next(name))
+                return false;
+        } while (IsTaken(name));
+        return true;
+    };
     // The engine's open would create a missing file.
     if (!platform::FileExists(source))
         return {ENOENT, true};
@@ -174,26 +171,24 @@ DatabaseCopyResult CopyDatabaseFile(const std::wstring& source, const std::wstri
     int rc = sqlite16::Open(source, &from.db);
     if (rc != SQLITE_OK)
         return {ErrnoOf(rc, from.db), true};
-    LockWait wait{cancel, {}};
-    sqlite3_busy_handler(from.db, WaitForLock, &wait);
+    const LockWait wait(from.db, cancel);
     // One read transaction for the whole copy: every step reads the same committed state.
     rc = Run(from.db, L"BEGIN");
     if (rc == SQLITE_OK)
         rc = Run(from.db, L"SELECT count(*) FROM sqlite_master");
     if ((rc & 0xFF) == SQLITE_NOTADB)
-        return CopyBytes(from.db, target, cancel, progress);
+        return CopyBytes(from.db, target, cancel, progress, nextFree);
     if (cancelled())
         return {ECANCELED, false};
     if (rc != SQLITE_OK)
         return {ErrnoOf(rc, from.db), true};
 
-    // A taken name is refused before anything is copied; publishing refuses it again. A
-    // journal or log left under the name counts as taken: the engine would play it into
-    // the copy when the copy is opened.
-    if (platform::PathExists(target) || platform::PathExists(target + L"-journal") ||
-        platform::PathExists(target + L"-wal"))
+    // A taken name is refused, or gives way to the next, before anything is copied;
+    // publishing refuses a name taken since, or goes on to the next, again.
+    std::wstring name = target;
+    if (IsTaken(name) && !nextFree(name))
         return {EEXIST, false};
-    platform::FileBeside file(target);
+    platform::FileBeside file(name);
     if (file.Error())
         return {file.Error(), false};
     Connection to;
@@ -229,5 +224,5 @@ DatabaseCopyResult CopyDatabaseFile(const std::wstring& source, const std::wstri
     to.db = nullptr;
     if (rc != SQLITE_OK)
         return {EIO, false};
-    return {file.PublishNew(), false};
+    return {file.PublishNew(nextFree), false};
 }

@@ -9,6 +9,8 @@
 // the target's name, which is never written over; a copy killed part-way leaves nothing
 // the next copy into that folder does not remove. Only a file that the engine says is
 // not a database is copied byte for byte.
+#include "platform/filebeside.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -23,6 +25,8 @@ using CopyPercent = std::function<void(int percent)>;
 
 // Copies the file at source into a new file at target. A set cancel stops the copy,
 // also while it waits for another connection's lock (g_nBusyTimeout at most); a
-// copy that does not complete leaves nothing behind.
+// copy that does not complete leaves nothing behind. With next, a target that is
+// taken, before the copy or when it is published, gives way to the next name.
 DatabaseCopyResult CopyDatabaseFile(const std::wstring& source, const std::wstring& target,
-                                    const std::atomic<bool>* cancel, const CopyPercent& progress);
+                                    const std::atomic<bool>* cancel, const CopyPercent& progress,
+                                    const platform::NextName& next = {});

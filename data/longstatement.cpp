@@ -63,11 +63,11 @@ void LongStatement::Run(const std::wstring& line, const std::function<void()>& w
         if (ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; }))
             return true;
         lock.unlock();
-        if (!lineShown) {
+        if (!lineShown && (!m_lineDue || m_lineDue())) {
             platform::ShowCaptionLine(line, platform::CAPTION_LINE_NORMAL);
             shownLine = platform::CaptionLineCount();
+            lineShown = true;
         }
-        lineShown = true;
         return false;
     };
     platform::WaitResponsively(workEnded, stop);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 class CADbSqlDb;
 
@@ -27,6 +28,10 @@ public:
     // `stop` then runs on the user-interface thread while the work goes on, and may call
     // Interrupt; the wait lasts until the work has ended all the same.
     void Run(const std::wstring& line, const std::function<void()>& work, const std::function<void()>& stop = {});
+    // The line of Run shows only once `due` also says so, asked on the user-interface
+    // thread while the work goes on: a line about what the work waits for is said only
+    // once it waits.
+    void ShowLineOnlyWhen(std::function<bool()> due) { m_lineDue = std::move(due); }
     // From the stop of Run: the statement that the work is stepping fails with
     // SQLITE_INTERRUPT at its next check, within a few thousand engine steps, and so does
     // every later statement of the work. Statements that other threads step on the
@@ -40,6 +45,7 @@ private:
     static int StopWorkProgress(void* run);
 
     CADbSqlDb& m_db;
+    std::function<bool()> m_lineDue;
     std::atomic<bool> m_bInterrupt{false};
     std::atomic<std::thread::id> m_workThread{};
 };

@@ -14,9 +14,9 @@ constexpr std::size_t kOpeningLength = 40;
 
 bool IsWordChar(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'$' || c >= 0x80; }
 
-// White space, and a NUL character: the engine reads nothing after one, so a text that
-// holds one is refused when it runs (CADbSqlDb::ExecuteStmt); read past it here, the
-// statements after it are still seen and said.
+// White space, and a NUL character: the engine reads nothing after one, so a text with
+// more than white space after one is refused when it runs (CADbSqlDb::ExecuteStmt); read
+// past it here, the statements after it are still seen and said.
 bool IsBlank(wchar_t c) { return std::iswspace(c) || c == L'\0'; }
 
 // Steps through the words of a text; each call gives the next word's bounds.
@@ -174,6 +174,13 @@ std::wstring UnquoteName(const std::wstring& word)
             ++i;
     }
     return name;
+}
+
+bool HoldsTextAfterNul(const std::wstring& text)
+{
+    const std::size_t nul = text.find(L'\0');
+    return nul != std::wstring::npos && std::any_of(text.begin() + static_cast<std::ptrdiff_t>(nul), text.end(),
+                                                    [](wchar_t c) { return !IsBlank(c); });
 }
 
 std::vector<StatementPiece> SplitStatements(const std::wstring& text)

@@ -37,6 +37,12 @@ struct StatementPiece {
     std::wstring m_strText;
     std::size_t m_nOffset = 0;
 };
+// Whether the engine would leave part of the text unread: it reads a text only up to its
+// first NUL character, and anything but white space after one is a part it would drop,
+// a comment too (the text before the NUL may leave open a comment that the text after it
+// would have closed).
+bool HoldsTextAfterNul(const std::wstring& text);
+
 // The statements of the text in order. A semicolon inside a quote, a comment or a
 // trigger's body ends nothing; pieces of only white space and comments are left out.
 std::vector<StatementPiece> SplitStatements(const std::wstring& text);

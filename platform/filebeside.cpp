@@ -210,14 +210,20 @@ int FileBeside::Close()
     return error;
 }
 
-int FileBeside::PublishNew()
+int FileBeside::PublishNew(const NextName& next)
 {
     if (m_error)
         return m_error;
-    const QByteArray target = NativePath(m_finalPath);
+    QByteArray target = NativePath(m_finalPath);
     int error = ::fsync(m_fd) == 0 ? 0 : errno;
-    if (error == 0)
+    while (error == 0) {
+        // A link that fails leaves the file as it was, its hidden name too, for the next name.
         error = m_hiddenPath.empty() ? LinkDescriptor(m_fd, target) : LinkNew(NativePath(m_hiddenPath), target);
+        if (error != EEXIST || !next || !next(m_finalPath))
+            break;
+        target = NativePath(m_finalPath);
+        error = 0;
+    }
     // After a link the hidden name goes; after a rename it is gone already.
     if (!m_hiddenPath.empty())
         ::unlink(NativePath(m_hiddenPath).constData());

@@ -7,9 +7,14 @@
 // writer killed before it could remove its hidden file leaves it only until the next
 // file is written beside a name in that folder.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
+
+// Called when a file holds the name that a new file was to take: changes the path to
+// the next name to try, in the same folder, or returns false when there is none.
+using NextName = std::function<bool(std::wstring& path)>;
 
 class FileBeside {
 public:
@@ -31,8 +36,9 @@ public:
 
     // Flushes the file to disk, links it to the final name, which is never written over
     // (EEXIST when a file has that name), removes the hidden name and flushes the
-    // folder. 0 or an errno value; the file is removed on failure.
-    int PublishNew();
+    // folder. With next, a name that a file holds gives way to the next one. 0 or an
+    // errno value; the file is removed on failure.
+    int PublishNew(const NextName& next = {});
     // The same, replacing the file at the final name in one step; the new file takes
     // the permission bits of the one it replaces.
     int PublishReplacing();

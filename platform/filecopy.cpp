@@ -16,15 +16,17 @@ constexpr std::size_t kChunk = 4 * 1024 * 1024;
 
 } // namespace
 
-int CopyToNewFile(CopySource& source, const std::wstring& target, const CopyProgress& progress)
+int CopyToNewFile(CopySource& source, const std::wstring& target, const CopyProgress& progress, const NextName& next)
 {
     std::int64_t total = 0;
     if (const int error = source.Size(total))
         return error;
     // A taken name is refused before any byte is copied; publishing refuses it again.
-    if (QFileInfo::exists(ToQString(target)) || QFileInfo(ToQString(target)).isSymLink())
-        return EEXIST;
-    FileBeside file(target);
+    std::wstring name = target;
+    while (QFileInfo::exists(ToQString(name)) || QFileInfo(ToQString(name)).isSymLink())
+        if (!next || !next(name))
+            return EEXIST;
+    FileBeside file(name);
     int error = file.Error();
     std::unique_ptr<char[]> buffer(new char[kChunk]);
     std::int64_t done = 0;
@@ -39,7 +41,7 @@ int CopyToNewFile(CopySource& source, const std::wstring& target, const CopyProg
                 error = ECANCELED;
         }
     }
-    return error ? error : file.PublishNew();
+    return error ? error : file.PublishNew(next);
 }
 
 } // namespace platform

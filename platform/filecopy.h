@@ -2,6 +2,8 @@
 // Copying a file into a new file, with progress reports and cancellation. The copy is
 // written beside the target and takes its name only once whole and on disk; the target
 // is never overwritten, and a copy that does not complete leaves nothing behind.
+#include "platform/filebeside.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,7 +27,9 @@ using CopyProgress = std::function<bool(std::int64_t total, std::int64_t done)>;
 
 // Copies the source into a new file at target: 0 on success, EEXIST when target
 // exists (it is left untouched), ECANCELED when the progress stopped the copy, another
-// errno value on failure.
-int CopyToNewFile(CopySource& source, const std::wstring& target, const CopyProgress& progress);
+// errno value on failure. With next, a target that exists, before the copy or when it
+// is published, gives way to the next name.
+int CopyToNewFile(CopySource& source, const std::wstring& target, const CopyProgress& progress,
+                  const NextName& next = {});
 
 } // namespace platform

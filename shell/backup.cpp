@@ -105,22 +105,27 @@ int NextBackupNumber(const std::wstring& probe)
     return best < INT_MAX ? best + 1 : INT_MAX;
 }
 
-std::wstring BackupTargetPath(const std::wstring& source)
+DatabaseCopyResult CopyBackupFile(const std::wstring& source, std::wstring& target, const std::atomic<bool>& cancel,
+                                  const CopyPercent& progress)
 {
     std::wstring now, date, time;
     GetNowText(now, date, time);
     const CSplitPath split(source.c_str());
     const std::wstring name = split.GetFileName();
     const std::wstring ext = split.GetExt();
-    const int number = NextBackupNumber(g_strBackupFolder + L"/" + name + date + ext);
-    std::wstring target;
-    return FormatString(target, L"%s/%s%s_%d%s", g_strBackupFolder.c_str(), name.c_str(), date.c_str(), number,
-                        ext.c_str());
-}
-
-DatabaseCopyResult CopyBackupFile(const std::wstring& source, std::wstring& target, const std::atomic<bool>& cancel,
-                                  const CopyPercent& progress)
-{
-    target = BackupTargetPath(source);
-    return CopyDatabaseFile(source, target, &cancel, progress);
+    int number = NextBackupNumber(g_strBackupFolder + L"/" + name + date + ext);
+    const auto numbered = [&]() -> std::wstring {
+        return FormatString(target, L"%s/%s%s_%d%s", g_strBackupFolder.c_str(), name.c_str(), date.c_str(), number,
+                            ext.c_str());
+    };
+    // Another program backing the same file up into the folder, by hand or as it opens
+    // the file, may take the number first, before this copy starts or while it runs:
+    // this copy then takes the next one.
+    return CopyDatabaseFile(source, numbered(), &cancel, progress, [&](std::wstring& path) {
+        if (number == INT_MAX)
+            return false;
+        ++number;
+        path = numbered();
+        return true;
+    });
 }

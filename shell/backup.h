@@ -26,11 +26,11 @@ bool IsBackupDue(const std::wstring& path);
 // the backup folder, 0 for the first.
 int NextBackupNumber(const std::wstring& probe);
 
-// The path of a new copy of source in g_strBackupFolder, named with today's date and
-// the next free number: "<folder>/<name><yyyy-mm-dd >_<n><.ext>".
-std::wstring BackupTargetPath(const std::wstring& source);
-
-// Copies source into a new backup copy (CopyDatabaseFile), reporting whole percentages.
-// Runs on a worker thread; stops when cancel is set. target receives the copy's path.
+// Copies source into a new backup copy (CopyDatabaseFile) in g_strBackupFolder, named
+// with today's date and the next free number: "<folder>/<name><yyyy-mm-dd >_<n><.ext>",
+// reporting whole percentages. A number that another copy takes first, before this
+// copy or while it runs, gives way to the next; no copy is written over. Runs on a
+// worker thread; stops when cancel is set. target receives the copy's path (the last
+// one tried, when the copy failed).
 DatabaseCopyResult CopyBackupFile(const std::wstring& source, std::wstring& target, const std::atomic<bool>& cancel,
                                   const CopyPercent& progress);

@@ -3,6 +3,7 @@
 #include "data/csplitpath.h"
 #include "data/constants.h"
 #include "data/formatstring.h"
+#include "platform/filebeside.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/dialogunits.h"
 #include "platform/widgets/modaldialog.h"
@@ -74,6 +75,8 @@ void CBackupFileDlg::OnInitDialog()
             const std::wstring checked = result.sourceFailed ? source : CSplitPath(target.c_str()).GetDir();
             std::wstring text;
             FormatString(text, STR_BACKUP_FAILED, checked, result.error);
+            // The code's meaning in the system's words, on a line of its own.
+            text += L"\n" + platform::ErrorText(result.error);
             // Shown from this thread without waiting for it.
             platform::MessageBox(nullptr, text, STR_ERROR_CAPTION, platform::MB_OK | platform::MB_ICONERROR);
         }

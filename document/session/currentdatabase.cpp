@@ -11,6 +11,7 @@
 #include "data/dbschema.h"
 #include "data/failure.h"
 #include "data/formatstring.h"
+#include "data/lockwait.h"
 #include "data/longstatement.h"
 #include "data/statementtext.h"
 #include "platform/messagebox.h"
@@ -110,6 +111,14 @@ bool ProbeDatabaseFile(const std::wstring& path)
         probe.OpenDb(path);
     } catch (const CADbSqlException& e) {
         ShowFailureBox(e, LOC_OPEN_CURRENT_DB);
+        return false;
+    }
+    // The window waits for another program's lock responsively; the read that had it
+    // holds it for the table names. A file that cannot be read is said by their read.
+    if ((BeginReadWaitingForLock(probe, STR_WAITING_FOR_LOCKED_FILE) & 0xFF) == SQLITE_BUSY) {
+        std::wstring text;
+        platform::MessageBox(nullptr, FormatString(text, STR_FILE_LOCKED, path), STR_ERROR_CAPTION,
+                             platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     std::wstring errorText;

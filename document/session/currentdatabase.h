@@ -23,7 +23,14 @@ void CreateDatabaseGlobals();
 void DestroyDatabaseGlobals();
 
 // True when the file opens as a database (a missing file is created empty and passes).
+// A file that another program holds locked is waited for as a long statement is, with
+// STR_WAITING_FOR_LOCKED_FILE in the caption strip, until the lock goes, the busy
+// time-out passes or the user presses Escape; a lock that stays is said in one box,
+// STR_FILE_LOCKED.
 bool ProbeDatabaseFile(const std::wstring& path);
+inline constexpr wchar_t STR_WAITING_FOR_LOCKED_FILE[] = L"Locked by another program: waiting... Esc stops.";
+inline constexpr wchar_t STR_FILE_LOCKED[] =
+    L"The file %s is locked by another program, so it was not opened.\nOpen it again once that program has let it go.";
 
 // (Opening the connection on g_strCurrentDbPath is CDataAccess::OpenDatabase.)
 

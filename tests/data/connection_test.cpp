@@ -4,6 +4,7 @@
 #include "data/constants.h"
 #include "data/currentdb.h"
 #include "data/dbschema.h"
+#include "data/lockwait.h"
 #include "data/longstatement.h"
 #include "data/sqlite16.h"
 #include "testsupport.h"
@@ -77,8 +78,10 @@ TEST_F(Connection, TextWithoutAStatement)
 }
 
 // The engine reads a text only up to its first NUL character: a text with more than
-// blanks and comments after one runs nothing, on every road a statement takes, instead
-// of running what stands before it (every row deleted) or nothing at all, unsaid.
+// blanks after one runs nothing, on every road a statement takes, instead of running
+// what stands before it (every row deleted) or nothing at all, unsaid. A comment after
+// the NUL is no exception: the text before it may leave open a comment that only the
+// unread part closes.
 TEST_F(Connection, ATextTheEngineWouldReadOnlyInPartRunsNothing)
 {
     using namespace std::string_literals;
@@ -91,8 +94,10 @@ TEST_F(Connection, ATextTheEngineWouldReadOnlyInPartRunsNothing)
             m_db.Query(query, text);
         },
     };
-    for (const std::wstring& text : {L"DELETE FROM t\0 WHERE id = 1"s, L"\0DELETE FROM t"s,
-                                     L"DELETE FROM t WHERE id = 1;\0DELETE FROM t"s}) {
+    for (const std::wstring& text :
+         {L"DELETE FROM t\0 WHERE id = 1"s, L"\0DELETE FROM t"s, L"DELETE FROM t WHERE id = 1;\0DELETE FROM t"s,
+          L"DELETE FROM t /* keep the others \0 -- */ WHERE id = 1"s, L"DELETE FROM t -- x\0 /*\nWHERE id = 1 */"s,
+          L"DELETE FROM t WHERE id = 2;\0\n-- done"s, L"\0 /* nothing */"s}) {
         SCOPED_TRACE(testing_support::Utf8(text));
         for (const auto& road : roads) {
             const CADbSqlException e = Failure([&] { road(text); });
@@ -100,11 +105,40 @@ TEST_F(Connection, ATextTheEngineWouldReadOnlyInPartRunsNothing)
         }
         EXPECT_EQ(QueryRaw(m_path, "SELECT group_concat(id) FROM t"), "1,2");
     }
-    // After its blanks and comments nothing is lost: the statement before it is whole.
-    EXPECT_TRUE(m_db.ExecuteCmd(L"DELETE FROM t WHERE id = 2;\0\n-- done\0"s));
+    // Before blanks alone nothing is lost: the statement before the NUL is whole.
+    EXPECT_TRUE(m_db.ExecuteCmd(L"DELETE FROM t WHERE id = 2;\0\n\0 "s));
     EXPECT_EQ(QueryRaw(m_path, "SELECT group_concat(id) FROM t"), "1");
-    EXPECT_FALSE(m_db.ExecuteCmd(L"\0 /* nothing */"s));
+    EXPECT_FALSE(m_db.ExecuteCmd(L"\0\t"s));
     EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// The first read of a file that is opened: another program's lock is waited for as long
+// as the busy time-out allows, then it is said as busy; a read that had the lock keeps
+// it, so that no writer takes it before the reads that follow; a file that is no
+// database says so.
+TEST_F(Connection, TheFirstReadWaitsForAnotherProgramsLockAndKeepsIt)
+{
+    const int busyTimeout = g_nBusyTimeout;
+    g_nBusyTimeout = 200;
+    {
+        const testing_support::OtherConnection other(m_path, 0);
+        ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        CADbSqlDb db;
+        db.OpenDb(m_path);
+        EXPECT_EQ(BeginReadWaitingForLock(db, L"waiting"), SQLITE_BUSY);
+    }
+    {
+        CADbSqlDb db;
+        db.OpenDb(m_path);
+        EXPECT_EQ(BeginReadWaitingForLock(db, L"waiting"), SQLITE_OK);
+        const testing_support::OtherConnection other(m_path, 0);
+        EXPECT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_BUSY);
+        EXPECT_TRUE(db.InTransaction());
+    }
+    CADbSqlDb junk;
+    OpenJunk(junk);
+    EXPECT_EQ(BeginReadWaitingForLock(junk, L"waiting") & 0xFF, SQLITE_NOTADB);
+    g_nBusyTimeout = busyTimeout;
 }
 
 TEST_F(Connection, QueryStandsOnTheFirstRow)

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -85,6 +86,27 @@ TEST_F(FileBesideTest, PublishingNeverWritesOverAName)
         EXPECT_EQ(second.PublishNew(), EEXIST);
         EXPECT_EQ(Read(target), "first");
         EXPECT_EQ(Names(folder), QStringList{"copy.db"});
+
+        // With a next name, a taken name gives way to the next one that is free.
+        const std::wstring taken = Path(folder + QStringLiteral("/copy 1.db"));
+        const std::wstring free = Path(folder + QStringLiteral("/copy 2.db"));
+        Write(taken, "taken");
+        platform::FileBeside third(target);
+        EXPECT_EQ(third.Write("third", 5), 0);
+        std::vector<std::wstring> tried;
+        EXPECT_EQ(third.PublishNew([&](std::wstring& path) {
+            tried.push_back(path);
+            path = tried.size() == 1 ? taken : free;
+            return true;
+        }),
+                  0);
+        EXPECT_EQ(tried, (std::vector<std::wstring>{target, taken}));
+        EXPECT_EQ(Read(target), "first");
+        EXPECT_EQ(Read(taken), "taken");
+        EXPECT_EQ(Read(free), "third");
+        EXPECT_EQ(Names(folder), (QStringList{"copy 1.db", "copy 2.db", "copy.db"}));
+        QFile::remove(platform::ToQString(taken));
+        QFile::remove(platform::ToQString(free));
 
         // Never published: nothing stays.
         {

@@ -10,11 +10,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -54,6 +56,10 @@ TEST_F(BackupTest, CopiesAreNumberedPerFileAndDay)
     EXPECT_EQ(Backup(shop), L"shop2014-11-07 _0.db");
     EXPECT_EQ(Backup(shop), L"shop2014-11-07 _1.db");
     EXPECT_EQ(Backup(shop), L"shop2014-11-07 _2.db");
+    // A number whose log is still there, which the engine would play into a copy named
+    // after it, is passed over.
+    Touch(L"shop2014-11-07 _3.db-wal");
+    EXPECT_EQ(Backup(shop), L"shop2014-11-07 _4.db");
     SetToday(2014, 11, 8);
     EXPECT_EQ(Backup(shop), L"shop2014-11-08 _0.db");
 
@@ -311,14 +317,115 @@ TEST(BackupSecondProcess, RunsOnlyWhenStartedAsTheSecondProcess)
     sqlite3_close(db);
 }
 
-void StartSecondProcess(QProcess& process, const char* variable, const std::wstring& path)
+void StartSecondProcess(QProcess& process, const char* variable, const std::wstring& path,
+                        const char* test = "BackupSecondProcess.RunsOnlyWhenStartedAsTheSecondProcess")
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(variable), platform::ToQString(path));
     process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=BackupSecondProcess.RunsOnlyWhenStartedAsTheSecondProcess")});
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(test)});
     ASSERT_TRUE(process.waitForStarted(30000));
+}
+
+// Two programs backing one file up into one folder at the same time, each copy made
+// right after the program committed a row of its own into the file.
+constexpr char kRacerVariable[] = "TABULON_BACKUP_RACER"; // "<source>\n<backup folder>"
+constexpr int kRacingCopies = 25;
+
+// One program's side of the race: each copy as "copy\t<file name>\t<side>\t<i>\t<what
+// its maker read in it at once>", or "refused\t<error>".
+std::vector<std::string> BackUpWhileCommitting(const std::wstring& source, int side)
+{
+    std::vector<std::string> copies;
+    const testing_support::OtherConnection writer(source, 60000);
+    for (int i = 0; i < kRacingCopies; ++i) {
+        const std::string row = std::to_string(side) + ", " + std::to_string(i);
+        if (writer.Exec("INSERT INTO t(side, i) VALUES (" + row + ")") != SQLITE_OK) {
+            copies.push_back("refused\tthe row was not committed");
+            continue;
+        }
+        std::wstring target;
+        const std::atomic<bool> cancel = false;
+        const DatabaseCopyResult result = CopyBackupFile(source, target, cancel, {});
+        if (result.error != 0) {
+            copies.push_back("refused\t" + std::to_string(result.error));
+            continue;
+        }
+        copies.push_back("copy\t" + QFileInfo(platform::ToQString(target)).fileName().toStdString() + "\t" +
+                         std::to_string(side) + "\t" + std::to_string(i) + "\t" +
+                         testing_support::QueryRaw(target, "SELECT count(*) || ':' || total(side * 100 + i) FROM t"));
+    }
+    return copies;
+}
+
+TEST(BackupRacingProcess, RunsOnlyWhenStartedAsTheSecondProcess)
+{
+    const QStringList race = QString::fromUtf8(qgetenv(kRacerVariable)).split(QLatin1Char('\n'));
+    if (race.size() != 2)
+        GTEST_SKIP() << "runs only as the second process of the backup race";
+    g_strBackupFolder = platform::FromQString(race[1]);
+    platform::SetClock([] { return platform::LocalDateTime{2014, 11, 7, 12, 0, 0}; });
+    // Both programs start copying at once: this one when the test says so.
+    fputs("ready\n", stdout);
+    fflush(stdout);
+    char go[8] = {};
+    ASSERT_NE(fgets(go, sizeof go, stdin), nullptr);
+    for (const std::string& copy : BackUpWhileCommitting(platform::FromQString(race[0]), 1))
+        fputs((copy + "\n").c_str(), stdout);
+    platform::SetClock({});
+}
+
+// Each program takes its number from the copies in the folder, and the other may take
+// it first, while the copy runs: the copy then goes on to the next number. Every copy
+// of both is made, whole, holding the row committed before it, and no copy is written over.
+TEST_F(BackupTest, TwoProgramsBackingOneFileUpIntoOneFolderAtOnceMakeEveryCopy)
+{
+    for (const char* mode : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(mode);
+        const std::wstring name = L"race-" + platform::FromQString(QString::fromLatin1(mode));
+        const std::wstring source = m_folder.MakeDatabase(
+            name + L".db", std::string("PRAGMA journal_mode=") + mode +
+                               "; CREATE TABLE t(side, i, pad); WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k "
+                               "+ 1 FROM n WHERE k < 3000) INSERT INTO t SELECT -1, k, randomblob(300) FROM n;");
+        g_strBackupFolder = m_folder.Path(name);
+        ASSERT_TRUE(QDir().mkpath(platform::ToQString(g_strBackupFolder)));
+
+        QProcess other;
+        StartSecondProcess(other, kRacerVariable, source + L"\n" + g_strBackupFolder,
+                           "BackupRacingProcess.RunsOnlyWhenStartedAsTheSecondProcess");
+        QByteArray output;
+        while (!(output += other.readAllStandardOutput()).contains("ready\n"))
+            ASSERT_TRUE(other.waitForReadyRead(30000)) << "the other program never got ready";
+        other.write("go\n");
+        ASSERT_TRUE(other.waitForBytesWritten(30000));
+        std::vector<std::string> copies = BackUpWhileCommitting(source, 0);
+        ASSERT_TRUE(other.waitForFinished(120000));
+        EXPECT_EQ(other.exitCode(), 0);
+        output += other.readAllStandardOutput();
+        for (const QByteArray& line : output.split('\n'))
+            if (line.startsWith("copy\t") || line.startsWith("refused\t"))
+                copies.push_back(line.toStdString());
+
+        ASSERT_EQ(copies.size(), 2u * kRacingCopies) << output.toStdString();
+        QStringList names;
+        for (const std::string& copy : copies) {
+            SCOPED_TRACE(copy);
+            const QStringList fields = QString::fromStdString(copy).split(QLatin1Char('\t'));
+            ASSERT_EQ(fields.size(), 5) << "refused";
+            names.append(fields[1]);
+            const std::wstring path = g_strBackupFolder + L"/" + platform::FromQString(fields[1]);
+            EXPECT_EQ(testing_support::QueryRaw(path, "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(testing_support::QueryRaw(path, "SELECT count(*) FROM t WHERE side = " + fields[2].toStdString() +
+                                                          " AND i = " + fields[3].toStdString()),
+                      "1");
+            EXPECT_EQ(testing_support::QueryRaw(path, "SELECT count(*) || ':' || total(side * 100 + i) FROM t"),
+                      fields[4].toStdString())
+                << "written over";
+        }
+        names.sort();
+        EXPECT_EQ(names.removeDuplicates(), 0);
+        EXPECT_EQ(QDir(platform::ToQString(g_strBackupFolder)).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+    }
 }
 
 TEST_F(BackupTest, ASecondProcessWritingDuringTheCopyStillGivesASoundCopy)

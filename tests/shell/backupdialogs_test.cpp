@@ -2,6 +2,7 @@
 #include "data/constants.h"
 #include "data/settings.h"
 #include "document/session/currentdatabase.h"
+#include "platform/filebeside.h"
 #include "scopedhandlers.h"
 #include "shell/backup.h"
 #include "shell/cbackupdatafiledlg.h"
@@ -163,7 +164,7 @@ TEST_F(BackupDialogTest, AFailedCopyShowsItsBoxAndClosesItsDialog)
         const platform::MessageBoxRequest failure = m_boxes.Boxes()[0];
         EXPECT_EQ(failure.text, L"Please check to make sure <" + c.named +
                                     L">\nis exist and it is not write protected. Error code = <" +
-                                    std::to_wstring(c.code) + L">");
+                                    std::to_wstring(c.code) + L">\n" + platform::ErrorText(c.code));
         EXPECT_EQ(failure.caption, L"Error");
         EXPECT_EQ(failure.style, platform::MB_OK | platform::MB_ICONERROR);
         EXPECT_TRUE(failure.fromWorkerThread);

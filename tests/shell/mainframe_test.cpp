@@ -1273,7 +1273,17 @@ TEST_F(Workbench, TheConsoleRunsEveryStatementOfItsTextInOrder)
          L"\0INSERT INTO t VALUES (4, 'four')"s},
         {L"a NUL cutting a statement short", L"DELETE FROM t\0 WHERE id = 1"s, "one,two", {},
          {STR_TEXT_AFTER_NUL, L"Location <00020>"}, L"DELETE FROM t\0 WHERE id = 1"s},
+        // Nor one that the NUL leaves inside a comment that only the part after it closes.
+        {L"a NUL in a block comment", L"DELETE FROM t /* keep the others \0 -- */ WHERE id = 1"s, "one,two", {},
+         {STR_TEXT_AFTER_NUL, L"Location <00020>"}, L"DELETE FROM t /* keep the others \0 -- */ WHERE id = 1"s},
+        {L"a NUL in a line comment", L"DELETE FROM t -- x\0 /*\nWHERE id = 1 */"s, "one,two", {},
+         {STR_TEXT_AFTER_NUL, L"Location <00020>"}, L"DELETE FROM t -- x\0 /*\nWHERE id = 1 */"s},
+        // A string that the NUL cuts short is the engine's to refuse.
+        {L"a NUL in a string", L"DELETE FROM t WHERE name <> 'x\0"s, "one,two", {},
+         {L"unrecognized token", L"Location <00020>"}, L"DELETE FROM t WHERE name <> 'x\0"s},
         {L"a NUL at the end", L"UPDATE t SET name = 'a' WHERE id = 1;\0\n"s, "a,two", {}, {STR_EXECUTED_STATEMENT}, L""},
+        {L"a NUL at the end of the statement", L"DELETE FROM t WHERE id = 1 \0\n\0"s, "two", {},
+         {STR_EXECUTED_STATEMENT}, L""},
         // Rows no view can hold are read from the statement itself; an EXPLAIN runs
         // nothing of the statement it explains.
         {L"explain", L"EXPLAIN SELECT * FROM t", "one,two", {{OpenSqlQuery, kEngineRows, explainColumns}}, {}, L""},

@@ -29,7 +29,13 @@ public:
         m_sinceBeat.start();
         m_timer.start();
     }
-    void Stop() { m_timer.stop(); }
+    // The stretch since the last beat counts too: a call that never let the timer beat
+    // went unserved for the whole of it.
+    void Stop()
+    {
+        m_timer.stop();
+        m_nLongestGap = std::max(m_nLongestGap, m_sinceBeat.elapsed());
+    }
     qint64 LongestGap() const { return m_nLongestGap; }
 
 private:

@@ -8,14 +8,27 @@
 #include "data/rowloader.h"
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
+#include "../datasheet/heartbeat.h"
+#include "data/formatstring.h"
 #include "datawindowfixture.h"
+#include "platform/uiwait.h"
+#include "platform/widgets/presenters.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
 
 using testing_support::ExecRaw;
 
@@ -97,6 +110,122 @@ TEST_F(OpenDatabaseFiles, AFileThatIsNotADatabaseLeavesEverythingAsItWas)
         EXPECT_EQ(ClearCount(), clears);
         EXPECT_EQ(g_strOpenDbPath, m_first);
     }
+}
+
+// The other program of the test below: the test binary started again with this variable
+// naming a database, which it holds locked (BEGIN EXCLUSIVE) until its input ends.
+constexpr char kLockingVariable[] = "TABULON_LOCKING_PROGRAM";
+
+TEST(LockingProgram, RunsOnlyWhenStartedByALockTest)
+{
+    const QByteArray path = qgetenv(kLockingVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the program that holds a file locked";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    fputs("locked\n", stdout);
+    fflush(stdout);
+    char line[8];
+    while (fgets(line, sizeof line, stdin)) {
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A file that another program holds locked is waited for as a long statement is: the
+// window serves its 10 ms heartbeat, the caption strip says what the open waits for, and
+// Escape gives up at once (else the busy time-out ends the wait). Then one box says so in
+// plain words, and the database open before stays open with its window. A log keeps no
+// reader out: such a file opens at once, with no word of a lock.
+TEST_F(OpenDatabaseFiles, AFileAnotherProgramHoldsLockedIsWaitedForWhileTheWindowIsServed)
+{
+    const struct {
+        const char* what;
+        const char* mode; // the locked file's journal mode
+        bool escape;
+        bool opens;
+    } cases[] = {
+        {"escape", "DELETE", true, false},
+        {"time-out", "DELETE", false, false},
+        {"log", "WAL", false, true},
+    };
+    ASSERT_TRUE(OpenDatabaseFile(m_first));
+    ASSERT_NE(Request(OpenTableData, L"t"), nullptr);
+    const size_t clears = ClearCount();
+    const platform::WaitPump oldPump = platform::SetWaitPump(platform::PumpWhileWaiting);
+    const int busyTimeout = g_nBusyTimeout;
+    testing_support::CaptionRecorder lines;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring locked =
+            m_folder.MakeDatabase(platform::FromQString(QString::fromLatin1(c.what)) + L".db",
+                                  std::string("PRAGMA journal_mode=") + c.mode + "; CREATE TABLE held(x);");
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kLockingVariable), platform::ToQString(locked));
+        other.setProcessEnvironment(env);
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=LockingProgram.RunsOnlyWhenStartedByALockTest")});
+        ASSERT_TRUE(other.waitForStarted(30000));
+        QByteArray output;
+        while (!(output += other.readAllStandardOutput()).contains("locked\n"))
+            ASSERT_TRUE(other.waitForReadyRead(30000)) << "the other program never locked the file";
+        // Escape ends the program's own wait of 30 seconds; without it the wait is short.
+        g_nBusyTimeout = c.escape ? busyTimeout : 300;
+        m_boxes.Clear();
+        lines.Clear();
+
+        QElapsedTimer sinceEscape;
+        bool returned = false;
+        Heartbeat heartbeat([&] {
+            if (returned || !c.escape || sinceEscape.isValid() || lines.Count() == 0)
+                return;
+            // Pressed by the user once the strip says what the open waits for.
+            sinceEscape.start();
+            QCoreApplication::postEvent(&m_area, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        heartbeat.Start();
+        const bool opened = OpenDatabaseFile(locked);
+        returned = true;
+        const qint64 stopped = sinceEscape.isValid() ? sinceEscape.elapsed() : -1;
+        heartbeat.Stop();
+        g_nBusyTimeout = busyTimeout;
+        other.closeWriteChannel();
+        EXPECT_TRUE(other.waitForFinished(30000));
+
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_LE(heartbeat.LongestGap(), 100);
+        const std::vector<testing_support::CaptionLine> shown = lines.Lines();
+        const auto said = std::count_if(shown.begin(), shown.end(), [](const testing_support::CaptionLine& line) {
+            return line.text == STR_WAITING_FOR_LOCKED_FILE;
+        });
+        if (c.opens) {
+            EXPECT_EQ(said, 0);
+            EXPECT_EQ(m_boxes.Count(), 0u);
+            EXPECT_EQ(g_strOpenDbPath, locked);
+            EXPECT_EQ(g_arrTableNames, std::vector<std::wstring>{L"held"});
+            continue;
+        }
+        EXPECT_EQ(said, 1);
+        if (c.escape) {
+            ASSERT_GE(stopped, 0) << "the strip never said what the open waits for";
+            EXPECT_LE(stopped, 100);
+        }
+        ASSERT_EQ(m_boxes.Count(), 1u);
+        std::wstring text;
+        EXPECT_EQ(m_boxes.Last().text, FormatString(text, STR_FILE_LOCKED, locked));
+        EXPECT_EQ(m_boxes.Last().caption, STR_ERROR_CAPTION);
+        EXPECT_EQ(ClearCount(), clears);
+        EXPECT_EQ(WindowCount(), 1u);
+        EXPECT_EQ(g_strOpenDbPath, m_first);
+        EXPECT_EQ(g_arrTableNames, (std::vector<std::wstring>{L"t", L"tt"}));
+        CADbSqlQuery rows;
+        g_pCurrentDb->Query(rows, L"SELECT count(*) FROM t");
+        EXPECT_EQ(rows.GetIntField(0), 1);
+        rows.Finalize();
+    }
+    platform::SetWaitPump(oldPump);
 }
 
 TEST_F(OpenDatabaseFiles, ARelativePathIsMadeAbsoluteBeforeUse)
