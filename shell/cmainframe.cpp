@@ -223,8 +223,9 @@ void CMainFrame::ShowActiveWindowTitle()
     // The active window, or while a dialog is in front the one that was active last.
     const QMdiSubWindow* window = m_pMdiArea ? m_pMdiArea->currentSubWindow() : nullptr;
     const QString product = Text(STR_PRODUCT_NAME);
-    setWindowTitle(window && !window->windowTitle().isEmpty() ? window->windowTitle() + QStringLiteral(" - ") + product
-                                                              : product);
+    platform::SetWindowTitle(*this, window && !window->windowTitle().isEmpty()
+                                        ? window->windowTitle() + QStringLiteral(" - ") + product
+                                        : product);
 }
 
 void CMainFrame::ShowWorkspaceWidth()

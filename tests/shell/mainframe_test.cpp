@@ -93,6 +93,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <fstream>
@@ -2007,6 +2008,25 @@ TEST_F(Workbench, AnAmpersandInANameIsShownInMenusAndTabs)
     frame.m_pMdiArea->activeSubWindow()->close();
     QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), 1, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("R&&D"), 5000);
+}
+
+// The main window's title shows the active window's name as written, also one holding
+// "[*]", which a window title would otherwise take for the place of its modified mark.
+TEST_F(Workbench, TheMainWindowsTitleShowsANameHoldingTheModifiedMarkAsWritten)
+{
+    InstallDataFile();
+    const std::wstring names[] = {L"a[*]b", L"[*]", L"[*][*]x[*]"};
+    std::string script;
+    for (const std::wstring& name : names)
+        script += "CREATE TABLE \"" + testing_support::Utf8(name) + "\"(x);";
+    const std::wstring path = m_folder.MakeDatabase(L"marks.db", script);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(path));
+    CMainFrame& frame = Frame();
+    for (const std::wstring& name : names) {
+        ASSERT_NE(OpenTable(name), nullptr) << testing_support::Utf8(name);
+        EXPECT_EQ(frame.windowHandle()->title().toStdWString(), name + L" - Tabulon");
+    }
 }
 
 // The program keeps the style Qt started it in; the look items are the styles Qt
