@@ -1931,6 +1931,42 @@ TEST_F(Workbench, TheMenusFollowTheActiveWindowAndTheHiddenBarShowsOnAltAndF10)
     EXPECT_FALSE(frame.isVisible());
 }
 
+// One Escape puts the shown menu bar away, whether Alt and a menu's letter or F10
+// opened the menu it closes: the bar does not stay behind, shown and holding the
+// keyboard, and the keyboard goes back where it was.
+TEST_F(Workbench, EscapePutsTheMenuBarAwayAndGivesTheKeyboardBack)
+{
+    InstallDataFile();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(MakeSample()));
+    CMainFrame& frame = Frame();
+    QApplication::setActiveWindow(&frame);
+    QWidget* tree = Tree().GetTreeView();
+    QMenu* file = TopMenu(frame, QStringLiteral("&File"));
+    const std::function<void()> openers[] = {
+        [tree] {
+            QTest::keyPress(tree, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(tree, Qt::Key_F, Qt::AltModifier);
+            QTest::keyRelease(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : tree, Qt::Key_Alt);
+        },
+        [tree] { QTest::keyClick(tree, Qt::Key_F10); },
+    };
+    for (size_t i = 0; i < std::size(openers); ++i) {
+        SCOPED_TRACE(i);
+        tree->setFocus();
+        openers[i]();
+        QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), 5000);
+        EXPECT_TRUE(frame.m_wndMenuBar->isVisible());
+        // Gone in the turn of the event loop after the key, not once the window next
+        // loses the keyboard.
+        QTest::keyClick(file, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(frame.m_wndMenuBar->isVisible());
+        EXPECT_EQ(frame.m_wndMenuBar->activeAction(), nullptr);
+        EXPECT_EQ(frame.focusWidget(), tree);
+    }
+}
+
 // The Window menu's New Window opens another window on the active table, numbered in
 // the titles of the window, its tab, the Window menu and the frame; Windows... lists
 // them and closes one of them, the frame's title following. Neither a settings window nor
