@@ -617,12 +617,12 @@ TEST_F(Workbench, ADataWindowOpenedFromTheTreeTakesTheKeyboard)
     const struct {
         const char* table;
         const char* step;
-        int cursorRow; // after Down
+        int cursorRow; // after Down; a new window starts on its first cell
     } steps[] = {
-        {"t", "a new window", 0},
+        {"t", "a new window", 1},
         {"other", "a second new window", 0}, // only the new-row line
         {"other", "the window in front", 0},
-        {"t", "the window behind", 1},
+        {"t", "the window behind", 2},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
