@@ -153,6 +153,7 @@ CMainFrame::~CMainFrame()
     // The data windows close after the frame's members are gone.
     QObject::disconnect(m_activationUpdate);
     QObject::disconnect(m_titleUpdate);
+    m_pWorkspaceTree = nullptr;
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
 }
@@ -201,13 +202,11 @@ bool CMainFrame::Create()
     CreateMenuBar();
     CreateAccelerators();
 
-    m_wndWorkspace = new CWorkspaceBar(this);
-    m_wndWorkspace->setObjectName(QStringLiteral("workspace"));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    m_wndWorkspace = std::make_unique<CWorkspaceBar>(*this);
     m_pWorkspaceTree = &m_wndWorkspace->m_wndTree;
     m_pObjectCommands =
         std::make_unique<CObjectCommands>(m_wndWorkspace->m_wndTree, this, [this] { return CanCloseFrame(); });
-    addDockWidget(Qt::LeftDockWidgetArea, m_wndWorkspace);
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
     InitPragmaSettingList();
 
@@ -231,7 +230,7 @@ void CMainFrame::ShowActiveWindowTitle()
 void CMainFrame::ShowWorkspaceWidth()
 {
     if (m_wndWorkspace)
-        resizeDocks({m_wndWorkspace}, {WORKSPACE_WIDTH}, Qt::Horizontal);
+        resizeDocks({&m_wndWorkspace->m_wndTreePane}, {WORKSPACE_WIDTH}, Qt::Horizontal);
 }
 
 void CMainFrame::CreateCaptionBar()
@@ -509,7 +508,7 @@ bool CMainFrame::OnUpdateApplicationLook(int lookId) const
 
 bool CMainFrame::OnUpdateViewCaptionBar() const { return m_wndCaptionBar.isVisible(); }
 
-bool CMainFrame::OnUpdateViewWorkspace() const { return m_wndWorkspace && m_wndWorkspace->isVisible(); }
+bool CMainFrame::OnUpdateViewWorkspace() const { return m_wndWorkspace && m_wndWorkspace->IsShown(); }
 
 bool CMainFrame::OnUpdateNewDatabase() const { return !m_bDatasheetLoading; }
 
@@ -558,10 +557,7 @@ void CMainFrame::OnViewWorkspace()
 {
     if (!m_wndWorkspace)
         return;
-    const bool show = !m_wndWorkspace->isVisible();
-    m_wndWorkspace->setVisible(show);
-    if (show)
-        m_wndWorkspace->raise();
+    m_wndWorkspace->SetShown(!m_wndWorkspace->IsShown());
     UpdateCommandUI();
 }
 

@@ -124,7 +124,8 @@ public:
 
     QMenuBar* m_wndMenuBar = nullptr;      // created hidden
     QToolBar* m_wndToolBar = nullptr;
-    CWorkspaceBar* m_wndWorkspace = nullptr; // the docking pane, owned by the window
+    // The docking panes; gone before the window, whatever order Qt keeps its children in.
+    std::unique_ptr<CWorkspaceBar> m_wndWorkspace;
     CACaptionBar m_wndCaptionBar;
     CNewDbMgr m_newDbMgr;
     // The tree's object commands, made with the workspace pane.

@@ -6,7 +6,6 @@
 #include "platform/recentfiles.h"
 #include "platform/utf16.h"
 #include "shell/ctabulonapp.h"
-#include "shell/cworkspacebar.h"
 
 #include <QFile>
 
@@ -91,11 +90,8 @@ void CRecentFileWnd::OnRowActivate(int column, int row)
         m_wndList.GetGrid()->SelectRow(row);
         if (g_pTabulonApp)
             g_pTabulonApp->OpenDocumentFile(path);
-        for (QWidget* pane = parentWidget(); pane; pane = pane->parentWidget())
-            if (auto* workspace = dynamic_cast<CWorkspaceBar*>(pane)) {
-                workspace->ShowTreeTab();
-                break;
-            }
+        if (m_fileOpened)
+            m_fileOpened();
         return;
     }
     std::wstring text;

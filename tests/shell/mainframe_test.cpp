@@ -74,6 +74,7 @@
 #include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -449,7 +450,7 @@ TEST_F(Workbench, ADatabaseOnTheCommandLineIsOpenWithItsTree)
     EXPECT_TRUE(TreeHas(L"t"));
     EXPECT_TRUE(TreeHas(L"t_name"));
     EXPECT_TRUE(TreeHas(L"v"));
-    EXPECT_EQ(Frame().m_wndWorkspace->m_wndTabs.currentIndex(), CWorkspaceBar::TAB_TREE);
+    EXPECT_TRUE(Frame().m_wndWorkspace->IsTreeShown());
     // No request was written: Ctrl+N leaves no window.
     m_app->OnFileNew();
     EXPECT_TRUE(DataWindowTemplate().GetDocuments().empty());
@@ -600,6 +601,37 @@ TEST_F(Workbench, ThePaneButtonsFollowTheCurrentItemAfterKeysAndReload)
     for (QAction* action : {pane.m_pActAdd, pane.m_pActDelete, pane.m_pActViewSchema, pane.m_pActViewData})
         EXPECT_FALSE(action->isEnabled()) << action->toolTip().toStdString();
     EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// The View menu's workspace item shows and hides both panes, a torn-off one too, and its
+// check mark follows. The layout is not kept: the next start shows both panes docked
+// again, one behind the other.
+TEST_F(Workbench, TheViewMenusWorkspaceItemShowsAndHidesBothPanes)
+{
+    InstallDataFile();
+    ASSERT_TRUE(Start());
+    {
+        CMainFrame& frame = Frame();
+        CWorkspaceBar& workspace = *frame.m_wndWorkspace;
+        QDockWidget& tree = workspace.m_wndTreePane;
+        QDockWidget& recent = workspace.m_wndRecentPane;
+        EXPECT_EQ(frame.m_actViewWorkspace->text(), "Database Structure space");
+        EXPECT_TRUE(frame.m_actViewWorkspace->isChecked());
+        tree.setFloating(true);
+        frame.m_actViewWorkspace->trigger();
+        EXPECT_FALSE(tree.isVisible());
+        EXPECT_FALSE(recent.isVisible());
+        EXPECT_FALSE(frame.m_actViewWorkspace->isChecked());
+        frame.m_actViewWorkspace->trigger();
+        EXPECT_TRUE(tree.isVisible() && tree.isFloating());
+        EXPECT_TRUE(recent.isVisible());
+        EXPECT_TRUE(frame.m_actViewWorkspace->isChecked());
+    }
+    m_app.reset();
+    ASSERT_TRUE(Start());
+    CWorkspaceBar& workspace = *Frame().m_wndWorkspace;
+    EXPECT_FALSE(workspace.m_wndTreePane.isFloating());
+    EXPECT_EQ(Frame().tabifiedDockWidgets(&workspace.m_wndTreePane), QList<QDockWidget*>{&workspace.m_wndRecentPane});
 }
 
 // A data window that Enter in the tree opens or brings forward takes the keyboard: its
@@ -1797,13 +1829,14 @@ TEST_F(Workbench, FileOpenRemembersTheFolderAndADroppedFileOpens)
         EXPECT_TRUE(request.mustExist);
         return first;
     });
-    Frame().m_wndWorkspace->m_wndTabs.setCurrentIndex(CWorkspaceBar::TAB_RECENT_FILES);
+    Frame().m_wndWorkspace->m_wndRecentPane.raise();
+    ASSERT_FALSE(Frame().m_wndWorkspace->IsTreeShown());
     m_app->OnFileOpen();
     EXPECT_EQ(g_strOpenDbPath, first);
     std::wstring folder;
     EXPECT_TRUE(Frame().m_pAppDataFile->GetTextValue(NODE_USER_DB_LOCATION, folder));
     EXPECT_EQ(folder, m_folder.Path(L"") + L"/");
-    EXPECT_EQ(Frame().m_wndWorkspace->m_wndTabs.currentIndex(), CWorkspaceBar::TAB_TREE);
+    EXPECT_TRUE(Frame().m_wndWorkspace->IsTreeShown());
 
     // The next dialog starts in that folder.
     platform::SetFileHandler([&](const platform::FileRequest& request) {
