@@ -16,6 +16,7 @@
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "document/windows/datawindows.h"
+#include "document/windows/doctemplate.h"
 #include "document/windows/windowlistdlg.h"
 #include "document/session/currentdatabase.h"
 #include "platform/files.h"
@@ -196,6 +197,7 @@ bool CMainFrame::Create()
             m_titleUpdate = connect(window, &QWidget::windowTitleChanged, this, &CMainFrame::ShowActiveWindowTitle);
         ShowActiveWindowTitle();
         UpdateMenusForActiveWindow();
+        FollowActiveWindowInTree(window);
     });
 
     CreateToolBar();
@@ -231,6 +233,24 @@ void CMainFrame::ShowWorkspaceWidth()
 {
     if (m_wndWorkspace)
         resizeDocks({&m_wndWorkspace->m_wndTreePane}, {WORKSPACE_WIDTH}, Qt::Horizontal);
+}
+
+void CMainFrame::FollowActiveWindowInTree(QMdiSubWindow* window)
+{
+    if (!m_wndWorkspace)
+        return;
+    // The last data window gone, the keyboard goes back to the workspace.
+    if (!window) {
+        if (m_pMdiArea && m_pMdiArea->subWindowList().isEmpty())
+            m_wndWorkspace->TakeKeyboard();
+        return;
+    }
+    const auto* frame = qobject_cast<CChildFrame*>(window);
+    const CView* view = frame ? frame->GetActiveView() : nullptr;
+    const auto* document = view ? static_cast<const CTabulonDoc*>(view->GetDocument()) : nullptr;
+    if (document && (document->m_nKind == OpenTableData || document->m_nKind == OpenViewData))
+        m_wndWorkspace->m_wndTree.SelectObject(document->m_nKind == OpenTableData ? NodeKind::Table : NodeKind::View,
+                                               document->GetTitle());
 }
 
 void CMainFrame::CreateCaptionBar()
@@ -753,6 +773,7 @@ LRESULT CMainFrame::OnDatabaseOpened(WPARAM, LPARAM)
     tree.LoadViews();
     g_pTabulonApp->m_bDatabaseOpen = true;
     m_wndWorkspace->ShowTreeTab();
+    m_wndWorkspace->TakeKeyboard();
     return 0;
 }
 

@@ -24,6 +24,7 @@ class CObjectCommands;
 class CWorkspaceBar;
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -175,6 +176,9 @@ private:
     void FillWindowMenu();
     // The frame's title: the active data window's title before the program's name.
     void ShowActiveWindowTitle();
+    // The tree's current item follows the active table or view window; with the last
+    // data window gone, the keyboard goes back to the workspace.
+    void FollowActiveWindowInTree(QMdiSubWindow* window);
     QAction* AddCommand(const wchar_t* tip, const QIcon& icon, std::function<void()> handler);
 
     std::unique_ptr<CAppDataFile> m_appDataFile; // the store m_pAppDataFile points to

@@ -38,6 +38,10 @@ void CRecentFileWnd::FillList()
         grid->BeginEdit(row, 0, true);
         m_arrShownPaths.push_back(path);
     }
+    // Filled, the list starts on its first row, the file opened last: Enter opens it and
+    // the arrows move from there.
+    grid->CloseCell();
+    grid->SetCursorCell(0, 0);
     m_bFilling = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/cworkspacebar.h"
 
+#include "document/grid/clistctrlcombo.h"
 #include "document/pictures/cobjectimagelist.h"
 #include "document/session/currentdatabase.h"
 #include "platform/utf16.h"
@@ -119,6 +120,23 @@ void CWorkspaceBar::SetShown(bool show)
     m_wndTreePane.setVisible(show);
     m_wndRecentPane.setVisible(show);
     UpdateCommands();
+}
+
+void CWorkspaceBar::TakeKeyboard()
+{
+    if (!IsShown())
+        return;
+    // The tree while a database is open, else the recent files; a pane behind the
+    // other's tab gives way to the one in front. Before the window has laid its panes
+    // out neither can be seen yet, and the keyboard waits in the one it is meant for.
+    const bool database = g_pTabulonApp && g_pTabulonApp->m_bDatabaseOpen;
+    QWidget* tree = m_wndTree.GetTreeView();
+    QWidget* recent = m_wndRecentFiles.GetList().GetGrid();
+    QWidget* target = database ? tree : recent;
+    QWidget* other = database ? recent : tree;
+    if (!IsSeen(*target) && IsSeen(*other))
+        target = other;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void CWorkspaceBar::UpdateCommands()

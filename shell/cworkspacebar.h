@@ -49,6 +49,8 @@ public:
     // Whether either pane is shown; shows or hides both, as the View menu's item does.
     bool IsShown() const;
     void SetShown(bool show);
+    // Gives the keyboard to the tree, or to the recent-file list while no database is open.
+    void TakeKeyboard();
     // Enables every toolbar button from the tree's being shown, the four flags and
     // whether a database has been opened. Runs whenever one of them changes; a caller
     // that writes the flags or the database-open flag directly calls it afterwards.

@@ -634,6 +634,54 @@ TEST_F(Workbench, TheViewMenusWorkspaceItemShowsAndHidesBothPanes)
     EXPECT_EQ(Frame().tabifiedDockWidgets(&workspace.m_wndTreePane), QList<QDockWidget*>{&workspace.m_wndRecentPane});
 }
 
+// The keyboard starts in the workspace, where the arrows and Enter serve at once: on the
+// recent files while no database is open (Enter opens the file opened last), then on
+// the tree, and there again once the last data window has closed. The tree's current
+// item follows the active table or view window.
+TEST_F(Workbench, TheKeyboardStartsInTheWorkspaceAndTheTreeFollowsTheActiveWindow)
+{
+    InstallDataFile();
+    const std::wstring older = MakeSample(L"older.db");
+    const std::wstring last = MakeSample(L"last.db");
+    platform::RecentFiles().Add(older);
+    platform::RecentFiles().Add(last);
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CWorkspaceBar& workspace = *frame.m_wndWorkspace;
+    ASSERT_EQ(frame.focusWidget(), workspace.m_wndRecentFiles.GetList().GetGrid());
+    QTest::keyClick(frame.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(g_strOpenDbPath, last);
+
+    QTreeWidget* tree = Tree().GetTreeView();
+    ASSERT_EQ(frame.focusWidget(), tree);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(CDbTreeCtrl::KindOf(tree->currentItem()), static_cast<int>(NodeKind::TablesFolder));
+
+    ASSERT_NE(OpenTable(L"t"), nullptr);
+    ASSERT_NE(OpenTable(L"other"), nullptr);
+    const std::wstring view = L"v";
+    platform::SendMessage(&frame, UM_OPEN_VIEW_DATA, 0, reinterpret_cast<LPARAM>(&view));
+    ASSERT_EQ(frame.m_pMdiArea->subWindowList().size(), 3);
+    for (int i : {0, 2, 1, 0}) {
+        QMdiSubWindow* window = frame.m_pMdiArea->subWindowList().at(i);
+        frame.m_pMdiArea->setActiveSubWindow(window);
+        ASSERT_NE(tree->currentItem(), nullptr);
+        EXPECT_EQ(tree->currentItem()->text(0), window->windowTitle());
+        EXPECT_EQ(CDbTreeCtrl::KindOf(tree->currentItem()),
+                  static_cast<int>(i == 2 ? NodeKind::View : NodeKind::Table));
+    }
+
+    while (frame.m_pMdiArea->activeSubWindow()) {
+        EXPECT_NE(frame.focusWidget(), tree);
+        frame.OnCloseDataWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(frame.focusWidget(), tree);
+}
+
 // A data window that Enter in the tree opens or brings forward takes the keyboard: its
 // grid has the focus, so the arrows and typed keys reach the rows at once. That holds for
 // a new window, for an open one behind another, and for the window already in front.
