@@ -463,6 +463,16 @@ void CDbTreeCtrl::Clear()
     ReportSelection(nullptr);
 }
 
+void CDbTreeCtrl::SelectObject(NodeKind kind, const std::wstring& name)
+{
+    // Each object's folder is the kind just before its own.
+    if (kind != NodeKind::Table && kind != NodeKind::Index && kind != NodeKind::Trigger && kind != NodeKind::View)
+        return;
+    QTreeWidgetItem* folder = FindItemByKind(Root(), static_cast<NodeKind>(KindValue(kind) - 1));
+    if (QTreeWidgetItem* item = FindChildByName(folder, name))
+        m_tree.setCurrentItem(item);
+}
+
 void CDbTreeCtrl::CancelRename()
 {
     // No rename is pending before the box hides: its losing the focus commits nothing.

@@ -156,6 +156,9 @@ public:
     // The tables named in changedTables show their columns as they are now.
     void FollowNameLists(const std::vector<std::wstring>& changedTables);
     void Clear();
+    // Makes the item of the table, index, trigger or view of that name the current one,
+    // as the active data window shows it; a name the tree lacks changes nothing.
+    void SelectObject(NodeKind kind, const std::wstring& name);
 
     // Object commands on the selected item (the callers confirm a delete first). Each
     // returns the result of the message it sent, 0 when it sent none.

@@ -16,6 +16,7 @@
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "document/windows/datawindows.h"
+#include "document/windows/doctemplate.h"
 #include "document/windows/windowlistdlg.h"
 #include "document/session/currentdatabase.h"
 #include "platform/files.h"
@@ -153,6 +154,7 @@ CMainFrame::~CMainFrame()
     // The data windows close after the frame's members are gone.
     QObject::disconnect(m_activationUpdate);
     QObject::disconnect(m_titleUpdate);
+    m_pWorkspaceTree = nullptr;
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
 }
@@ -195,19 +197,18 @@ bool CMainFrame::Create()
             m_titleUpdate = connect(window, &QWidget::windowTitleChanged, this, &CMainFrame::ShowActiveWindowTitle);
         ShowActiveWindowTitle();
         UpdateMenusForActiveWindow();
+        FollowActiveWindowInTree(window);
     });
 
     CreateToolBar();
     CreateMenuBar();
     CreateAccelerators();
 
-    m_wndWorkspace = new CWorkspaceBar(this);
-    m_wndWorkspace->setObjectName(QStringLiteral("workspace"));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    m_wndWorkspace = std::make_unique<CWorkspaceBar>(*this);
     m_pWorkspaceTree = &m_wndWorkspace->m_wndTree;
     m_pObjectCommands =
         std::make_unique<CObjectCommands>(m_wndWorkspace->m_wndTree, this, [this] { return CanCloseFrame(); });
-    addDockWidget(Qt::LeftDockWidgetArea, m_wndWorkspace);
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
     InitPragmaSettingList();
 
@@ -223,14 +224,33 @@ void CMainFrame::ShowActiveWindowTitle()
     // The active window, or while a dialog is in front the one that was active last.
     const QMdiSubWindow* window = m_pMdiArea ? m_pMdiArea->currentSubWindow() : nullptr;
     const QString product = Text(STR_PRODUCT_NAME);
-    setWindowTitle(window && !window->windowTitle().isEmpty() ? window->windowTitle() + QStringLiteral(" - ") + product
-                                                              : product);
+    platform::SetWindowTitle(*this, window && !window->windowTitle().isEmpty()
+                                        ? window->windowTitle() + QStringLiteral(" - ") + product
+                                        : product);
 }
 
 void CMainFrame::ShowWorkspaceWidth()
 {
     if (m_wndWorkspace)
-        resizeDocks({m_wndWorkspace}, {WORKSPACE_WIDTH}, Qt::Horizontal);
+        resizeDocks({&m_wndWorkspace->m_wndTreePane}, {WORKSPACE_WIDTH}, Qt::Horizontal);
+}
+
+void CMainFrame::FollowActiveWindowInTree(QMdiSubWindow* window)
+{
+    if (!m_wndWorkspace)
+        return;
+    // The last data window gone, the keyboard goes back to the workspace.
+    if (!window) {
+        if (m_pMdiArea && m_pMdiArea->subWindowList().isEmpty())
+            m_wndWorkspace->TakeKeyboard();
+        return;
+    }
+    const auto* frame = qobject_cast<CChildFrame*>(window);
+    const CView* view = frame ? frame->GetActiveView() : nullptr;
+    const auto* document = view ? static_cast<const CTabulonDoc*>(view->GetDocument()) : nullptr;
+    if (document && (document->m_nKind == OpenTableData || document->m_nKind == OpenViewData))
+        m_wndWorkspace->m_wndTree.SelectObject(document->m_nKind == OpenTableData ? NodeKind::Table : NodeKind::View,
+                                               document->GetTitle());
 }
 
 void CMainFrame::CreateCaptionBar()
@@ -508,7 +528,7 @@ bool CMainFrame::OnUpdateApplicationLook(int lookId) const
 
 bool CMainFrame::OnUpdateViewCaptionBar() const { return m_wndCaptionBar.isVisible(); }
 
-bool CMainFrame::OnUpdateViewWorkspace() const { return m_wndWorkspace && m_wndWorkspace->isVisible(); }
+bool CMainFrame::OnUpdateViewWorkspace() const { return m_wndWorkspace && m_wndWorkspace->IsShown(); }
 
 bool CMainFrame::OnUpdateNewDatabase() const { return !m_bDatasheetLoading; }
 
@@ -557,10 +577,7 @@ void CMainFrame::OnViewWorkspace()
 {
     if (!m_wndWorkspace)
         return;
-    const bool show = !m_wndWorkspace->isVisible();
-    m_wndWorkspace->setVisible(show);
-    if (show)
-        m_wndWorkspace->raise();
+    m_wndWorkspace->SetShown(!m_wndWorkspace->IsShown());
     UpdateCommandUI();
 }
 
@@ -762,6 +779,7 @@ LRESULT CMainFrame::OnDatabaseOpened(WPARAM, LPARAM)
     tree.LoadViews();
     g_pTabulonApp->m_bDatabaseOpen = true;
     m_wndWorkspace->ShowTreeTab();
+    m_wndWorkspace->TakeKeyboard();
     return 0;
 }
 

@@ -24,6 +24,7 @@ class CObjectCommands;
 class CWorkspaceBar;
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -124,7 +125,8 @@ public:
 
     QMenuBar* m_wndMenuBar = nullptr;      // created hidden
     QToolBar* m_wndToolBar = nullptr;
-    CWorkspaceBar* m_wndWorkspace = nullptr; // the docking pane, owned by the window
+    // The docking panes; gone before the window, whatever order Qt keeps its children in.
+    std::unique_ptr<CWorkspaceBar> m_wndWorkspace;
     CACaptionBar m_wndCaptionBar;
     CNewDbMgr m_newDbMgr;
     // The tree's object commands, made with the workspace pane.
@@ -174,6 +176,9 @@ private:
     void FillWindowMenu();
     // The frame's title: the active data window's title before the program's name.
     void ShowActiveWindowTitle();
+    // The tree's current item follows the active table or view window; with the last
+    // data window gone, the keyboard goes back to the workspace.
+    void FollowActiveWindowInTree(QMdiSubWindow* window);
     QAction* AddCommand(const wchar_t* tip, const QIcon& icon, std::function<void()> handler);
 
     std::unique_ptr<CAppDataFile> m_appDataFile; // the store m_pAppDataFile points to

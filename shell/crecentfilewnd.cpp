@@ -6,7 +6,6 @@
 #include "platform/recentfiles.h"
 #include "platform/utf16.h"
 #include "shell/ctabulonapp.h"
-#include "shell/cworkspacebar.h"
 
 #include <QFile>
 
@@ -39,6 +38,10 @@ void CRecentFileWnd::FillList()
         grid->BeginEdit(row, 0, true);
         m_arrShownPaths.push_back(path);
     }
+    // Filled, the list starts on its first row, the file opened last: Enter opens it and
+    // the arrows move from there.
+    grid->CloseCell();
+    grid->SetCursorCell(0, 0);
     m_bFilling = 0;
 }
 
@@ -91,11 +94,8 @@ void CRecentFileWnd::OnRowActivate(int column, int row)
         m_wndList.GetGrid()->SelectRow(row);
         if (g_pTabulonApp)
             g_pTabulonApp->OpenDocumentFile(path);
-        for (QWidget* pane = parentWidget(); pane; pane = pane->parentWidget())
-            if (auto* workspace = dynamic_cast<CWorkspaceBar*>(pane)) {
-                workspace->ShowTreeTab();
-                break;
-            }
+        if (m_fileOpened)
+            m_fileOpened();
         return;
     }
     std::wstring text;

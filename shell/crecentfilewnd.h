@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void OnRowDeleted();
 
     CListFrame& GetList() { return m_wndList; }
+    // What follows the open of a row's file, whatever its outcome (the workspace shows the tree).
+    void SetFileOpened(std::function<void()> opened) { m_fileOpened = std::move(opened); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,4 +46,5 @@ private:
     CListFrame m_wndList;
     int m_bFilling = 1; // activations while the list fills open nothing
     std::vector<std::wstring> m_arrShownPaths; // the paths the rows show, in no order
+    std::function<void()> m_fileOpened;
 };

@@ -105,6 +105,9 @@ bool CTabulonApp::InitInstance(const QStringList& arguments)
         OpenDocumentFile(platform::FromQString(arguments[i]));
         break;
     }
+    // The keyboard starts in the workspace, where the arrows and Enter serve at once.
+    if (m_pMainWnd->m_wndWorkspace)
+        m_pMainWnd->m_wndWorkspace->TakeKeyboard();
     m_pMainWnd->UpdateCommandUI();
     return true;
 }

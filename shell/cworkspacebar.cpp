@@ -1,10 +1,12 @@
 #include "shell/cworkspacebar.h"
 
+#include "document/grid/clistctrlcombo.h"
 #include "document/pictures/cobjectimagelist.h"
 #include "document/session/currentdatabase.h"
 #include "platform/utf16.h"
 #include "shell/ctabulonapp.h"
 
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -27,15 +29,25 @@ QIcon SignIcon(bool plus)
     return QIcon(pixmap);
 }
 
+// A pane that can be moved, torn off and docked again, but not closed from its caption:
+// the View menu's item shows and hides the workspace.
+void InitPane(QDockWidget& pane, const QString& name, const wchar_t* title, const QIcon& icon, QWidget& contents)
+{
+    pane.setObjectName(name);
+    pane.setWindowTitle(platform::ToQString(title));
+    pane.setWindowIcon(icon);
+    pane.setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    pane.setWidget(&contents);
+}
+
+// Whether the window can be seen: a pane behind the other's tab keeps its size and place
+// (and counts as visible) but shows nothing.
+bool IsSeen(const QWidget& window) { return window.isVisible() && !window.visibleRegion().isEmpty(); }
+
 } // namespace
 
-CWorkspaceBar::CWorkspaceBar(QWidget* parent) : QDockWidget(parent)
+CWorkspaceBar::CWorkspaceBar(QMainWindow& frame)
 {
-    setWindowTitle(platform::ToQString(STR_WORKSPACE_TITLE));
-    setObjectName(QStringLiteral("workspace"));
-    // No caption buttons: the pane is neither closed nor floated from its caption.
-    setFeatures(QDockWidget::DockWidgetMovable);
-
     m_wndToolBar.setObjectName(QStringLiteral("workspaceToolBar%1").arg(TOOLBAR_ID));
     m_wndToolBar.setMovable(false);
     m_wndToolBar.setFloatable(false);
@@ -47,7 +59,7 @@ CWorkspaceBar::CWorkspaceBar(QWidget* parent) : QDockWidget(parent)
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
-    QStyle* style = this->style();
+    QStyle* style = m_wndToolBar.style();
     m_pActAdd = addButton(SignIcon(true), STR_TIP_ADD_OBJECT, ID_ADD_OBJECT, &CWorkspaceBar::OnAddObject);
     m_pActDelete = addButton(SignIcon(false), STR_TIP_DELETE_OBJECT, ID_DELETE_OBJECT, &CWorkspaceBar::OnDeleteObject);
     m_wndToolBar.addSeparator();
@@ -59,25 +71,25 @@ CWorkspaceBar::CWorkspaceBar(QWidget* parent) : QDockWidget(parent)
     m_pActReload =
         addButton(style->standardIcon(QStyle::SP_BrowserReload), STR_TIP_RELOAD, ID_RELOAD, &CWorkspaceBar::OnReload);
 
-    m_wndTabs.setObjectName(QStringLiteral("workspaceTabs%1").arg(TABS_ID));
-    m_wndTabs.setTabPosition(QTabWidget::South);
-    m_wndTabs.setTabsClosable(false);
-    m_wndTabs.setDocumentMode(true);
-    m_wndTabs.setIconSize(QSize(OBJECT_IMAGE_SIZE, OBJECT_IMAGE_SIZE));
-    const QIcon databaseIcon = g_pTabulonApp ? g_pTabulonApp->m_imageList.GetIcon(OBJECT_IMAGE_DATABASE) : QIcon();
-    m_wndTabs.addTab(&m_wndTree, databaseIcon, platform::ToQString(STR_TAB_DATABASE));
-    m_wndTabs.addTab(&m_wndRecentFiles, style->standardIcon(QStyle::SP_FileDialogDetailedView),
-                     platform::ToQString(STR_TAB_RECENT_FILE));
-
-    auto* layout = new QVBoxLayout(&m_wndClient);
+    auto* layout = new QVBoxLayout(&m_wndTreeClient);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(&m_wndToolBar);
-    layout->addWidget(&m_wndTabs, 1);
-    setWidget(&m_wndClient);
+    layout->addWidget(&m_wndTree, 1);
 
-    m_wndTabs.setCurrentIndex(TAB_RECENT_FILES);
-    connect(&m_wndTabs, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
+    const QIcon databaseIcon = g_pTabulonApp ? g_pTabulonApp->m_imageList.GetIcon(OBJECT_IMAGE_DATABASE) : QIcon();
+    InitPane(m_wndTreePane, QStringLiteral("workspaceTree"), STR_TAB_DATABASE, databaseIcon, m_wndTreeClient);
+    InitPane(m_wndRecentPane, QStringLiteral("workspaceRecentFiles"), STR_TAB_RECENT_FILE,
+             style->standardIcon(QStyle::SP_FileDialogDetailedView), m_wndRecentFiles);
+    frame.setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, &m_wndTreePane);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, &m_wndRecentPane);
+    frame.tabifyDockWidget(&m_wndTreePane, &m_wndRecentPane);
+    m_wndRecentPane.raise();
+
+    // The toolbar's object buttons serve the tree while it can be seen.
+    connect(&m_wndTreePane, &QDockWidget::visibilityChanged, this, [this] { UpdateCommands(); });
+    m_wndRecentFiles.SetFileOpened([this] { ShowTreeTab(); });
     UpdateCommands();
 }
 
@@ -95,13 +107,41 @@ void CWorkspaceBar::SetObjectKind(int kind)
 
 void CWorkspaceBar::ShowTreeTab()
 {
-    m_wndTabs.setCurrentIndex(TAB_TREE);
+    m_wndTreePane.raise();
     UpdateCommands();
+}
+
+bool CWorkspaceBar::IsTreeShown() const { return IsSeen(m_wndTree); }
+
+bool CWorkspaceBar::IsShown() const { return !m_wndTreePane.isHidden() || !m_wndRecentPane.isHidden(); }
+
+void CWorkspaceBar::SetShown(bool show)
+{
+    m_wndTreePane.setVisible(show);
+    m_wndRecentPane.setVisible(show);
+    UpdateCommands();
+}
+
+void CWorkspaceBar::TakeKeyboard()
+{
+    if (!IsShown())
+        return;
+    // The tree while a database is open, else the recent files; a pane behind the
+    // other's tab gives way to the one in front. Before the window has laid its panes
+    // out neither can be seen yet, and the keyboard waits in the one it is meant for.
+    const bool database = g_pTabulonApp && g_pTabulonApp->m_bDatabaseOpen;
+    QWidget* tree = m_wndTree.GetTreeView();
+    QWidget* recent = m_wndRecentFiles.GetList().GetGrid();
+    QWidget* target = database ? tree : recent;
+    QWidget* other = database ? recent : tree;
+    if (!IsSeen(*target) && IsSeen(*other))
+        target = other;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void CWorkspaceBar::UpdateCommands()
 {
-    const bool treeShown = m_wndTabs.currentIndex() == TAB_TREE;
+    const bool treeShown = IsTreeShown();
     m_pActAdd->setEnabled(treeShown && m_bCanAdd);
     m_pActDelete->setEnabled(treeShown && m_bCanDelete);
     m_pActViewSchema->setEnabled(treeShown && m_bCanViewSchema);
@@ -116,7 +156,7 @@ void CWorkspaceBar::OnAddObject()
 
 void CWorkspaceBar::OnDeleteObject()
 {
-    if (ConfirmObjectDelete(this))
+    if (ConfirmObjectDelete(&m_wndTree))
         m_wndTree.DoDelete();
 }
 

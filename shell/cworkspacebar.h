@@ -1,15 +1,19 @@
 #pragma once
-// The docking workspace pane: a small toolbar with the tree's object commands and
-// Reload over two tabs, the object tree ("SQLite Database") and the recent-file list
-// ("Recent File"). The toolbar's object buttons follow the kind of the tree item last
-// clicked, which the main frame hands to the pane.
+// The workspace: two panes docked at the side of the main window, one behind the other
+// as tabs, "SQLite Database" with the object tree under a small toolbar of the tree's
+// object commands and Reload, and "Recent File" with the recent-file list. Either pane
+// can be torn off into a floating window of its own and docked back beside the other.
+// The toolbar's object buttons follow the kind of the tree item last clicked, which the
+// main frame hands to the workspace.
 #include "shell/cdbtreectrl.h"
 #include "shell/crecentfilewnd.h"
 
 #include <QAction>
 #include <QDockWidget>
-#include <QTabWidget>
+#include <QObject>
 #include <QToolBar>
+
+class QMainWindow;
 
 inline constexpr wchar_t STR_WORKSPACE_TITLE[] = L"Database Structure space";
 inline constexpr wchar_t STR_TAB_DATABASE[] = L"SQLite Database";
@@ -20,34 +24,36 @@ inline constexpr wchar_t STR_TIP_VIEW_SCHEMA[] = L"View object schema.";
 inline constexpr wchar_t STR_TIP_VIEW_DATA[] = L"View or edit object data.";
 inline constexpr wchar_t STR_TIP_RELOAD[] = L"Reload data file";
 
-class CWorkspaceBar : public QDockWidget {
-    // The pane's contents; declared first, so that it outlives the windows inside it.
-    QWidget m_wndClient;
-
+class CWorkspaceBar : public QObject {
 public:
     static constexpr int TOOLBAR_ID = 0xE801;
-    static constexpr int TABS_ID = 1;
     static constexpr int ID_ADD_OBJECT = 32795;
     static constexpr int ID_DELETE_OBJECT = 32796;
     static constexpr int ID_VIEW_SCHEMA = 32797;
     static constexpr int ID_VIEW_DATA = 220;
     static constexpr int ID_RELOAD = 32820;
-    static constexpr int TAB_TREE = 0;
-    static constexpr int TAB_RECENT_FILES = 1;
 
-    // Makes the toolbar, the tabs, the tree and the filled recent-file list; the
-    // "Recent File" tab is active and the object buttons are disabled.
-    explicit CWorkspaceBar(QWidget* parent = nullptr);
+    // Makes both panes, the toolbar, the tree and the filled recent-file list, and docks
+    // the panes at the frame's left side, "Recent File" in front; the object buttons are
+    // disabled. The frame outlives the workspace.
+    explicit CWorkspaceBar(QMainWindow& frame);
     ~CWorkspaceBar() override;
 
     // The buttons allowed for a tree item of the kind (UM_TREE_SELECTION); any value
     // outside 1 to 10 allows none, and a database that cannot be written no Add or Delete.
     void SetObjectKind(int kind);
-    // Makes the tree's tab the active one (after a database was opened).
+    // Brings the tree's pane to the front (after a database was opened).
     void ShowTreeTab();
-    // Enables every toolbar button from the active tab, the four flags and whether a
-    // database has been opened. Runs whenever one of them changes; a caller that
-    // writes the flags or the database-open flag directly calls it afterwards.
+    // True while the tree can be seen: its pane is in front of the other, or floats.
+    bool IsTreeShown() const;
+    // Whether either pane is shown; shows or hides both, as the View menu's item does.
+    bool IsShown() const;
+    void SetShown(bool show);
+    // Gives the keyboard to the tree, or to the recent-file list while no database is open.
+    void TakeKeyboard();
+    // Enables every toolbar button from the tree's being shown, the four flags and
+    // whether a database has been opened. Runs whenever one of them changes; a caller
+    // that writes the flags or the database-open flag directly calls it afterwards.
     void UpdateCommands();
 
     // The toolbar's commands.
@@ -57,8 +63,11 @@ public:
     void OnViewData();
     void OnReload();
 
+    // The panes come first, so that they outlive the windows inside them.
+    QDockWidget m_wndTreePane;
+    QDockWidget m_wndRecentPane;
+    QWidget m_wndTreeClient; // the toolbar over the tree
     QToolBar m_wndToolBar;
-    QTabWidget m_wndTabs;
     CDbTreeCtrl m_wndTree;
     CRecentFileWnd m_wndRecentFiles;
     int m_bCanAdd = 0;

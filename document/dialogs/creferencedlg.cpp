@@ -8,9 +8,9 @@
 #include "document/dialogs/creftabledlg.h"
 #include "document/session/currentdatabase.h"
 #include "platform/widgets/dialogframe.h"
+#include "platform/widgets/plaintext.h"
 #include "platform/widgets/modaldialog.h"
 #include "platform/utf16.h"
-#include "platform/widgets/plaintext.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -92,7 +92,7 @@ void CReferenceDlg::ListRelatedRows(const std::wstring& table, const std::vector
     }
     std::wstring title;
     FormatString(title, L"Related To <%s> Table", table);
-    setWindowTitle(platform::ToQString(title));
+    platform::SetWindowTitle(*this, platform::ToQString(title));
     FillRelatedList(false);
 }
 

@@ -161,6 +161,9 @@ void CTabulonView::SetupDatasheet()
     AddDatasheetColumns();
     m_pDatasheet->InitGrid();
     document->m_wndDataInterface.UpdateItemCount();
+    // The keyboard starts on the first cell: the first key typed starts it (in an empty
+    // table, the new-row line's) and the arrows and Tab go on from there.
+    m_wndGrid.GetGrid()->SetCursorCell(0, 0);
     // Every row came with the first page: nothing more will tell the tree and File > Open.
     if (g_bLoaderBusy == 0 || data.IsLoadEnded()) {
         if (g_pMainFrame) {

@@ -24,9 +24,15 @@ void CDocument::OnCloseDocument()
         if (std::find(windows.begin(), windows.end(), window) == windows.end())
             windows.emplace_back(window);
     }
-    // Each frame takes its views along; a view leaves the document as it goes.
-    for (const QPointer<QWidget>& window : windows)
+    // Each frame takes its views along; a view leaves the document as it goes. A frame
+    // of the area is closed first, as its tab's close button does: the area then hands
+    // the maximised state on to the window it activates next, which a frame merely
+    // deleted does not (the other windows would stay small title bars).
+    for (const QPointer<QWidget>& window : windows) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window.data()); frame && frame->mdiArea())
+            frame->close();
         delete window.data();
+    }
     if (m_pTemplate)
         m_pTemplate->RemoveDocument(this);
 }

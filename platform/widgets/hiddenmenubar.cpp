@@ -83,9 +83,28 @@ bool HiddenMenuBar::eventFilter(QObject* watched, QEvent* event)
             }
         return true;
     }
+    if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape && m_pBar->isVisible() && !m_bAltHeld) {
+        QTimer::singleShot(0, this, &HiddenMenuBar::EndUseAfterEscape);
+        return false;
+    }
     if (type == QEvent::KeyRelease && m_pBar->isVisible())
         HideLater();
     return false;
+}
+
+void HiddenMenuBar::EndUseAfterEscape()
+{
+    // One Escape puts the bar away: the menu it closed was the last one open, and the
+    // bar does not stay behind in its keyboard navigation (the bar's own Escape ends
+    // that and gives the keyboard back to where it was).
+    if (!m_pBar->isVisible() || m_bAltHeld || QApplication::activePopupWidget())
+        return;
+    if (m_pBar->activeAction() || m_pBar->hasFocus()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(m_pBar, &escape);
+    }
+    if (!InUse())
+        m_pBar->hide();
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // A window's menu bar kept hidden, as hidden menu bars behave on Linux desktops: it
 // shows while Alt is held (so that Alt and a menu's letter open that menu) and after
-// F10 (which opens the first menu), and hides again once none of its menus is in use.
+// F10 (which opens the first menu), and hides again once none of its menus is in use:
+// Escape, or Alt once more, puts it away.
 #include <QObject>
 
 class QMenuBar;
@@ -22,6 +23,8 @@ private:
     bool InUse() const;
     // Hides the bar after the event in hand, unless Alt is held or a menu is in use.
     void HideLater();
+    // After an Escape: once no menu is open, the bar leaves its keyboard navigation and hides.
+    void EndUseAfterEscape();
 
     QMenuBar* m_pBar;
     bool m_bAltHeld = false;

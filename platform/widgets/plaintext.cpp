@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTextDocument>
+#include <QWidget>
 
 namespace platform {
 
@@ -25,5 +26,12 @@ QString PlainToolTip(const QString& text)
 }
 
 QString PlainMenuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+void SetWindowTitle(QWidget& window, const QString& title)
+{
+    // A doubled mark is shown once.
+    QString text = title;
+    window.setWindowTitle(text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
 
 } // namespace platform

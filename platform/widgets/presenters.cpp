@@ -6,6 +6,7 @@
 #include "platform/utf16.h"
 #include "platform/waitcursor.h"
 #include "platform/widgets/modaldialog.h"
+#include "platform/widgets/plaintext.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -35,7 +36,7 @@ int ShowMessageBoxWindow(const MessageBoxRequest& request)
     QMessageBox box(request.owner ? request.owner : MainWindow());
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(request.text));
-    box.setWindowTitle(ToQString(request.caption));
+    SetWindowTitle(box, ToQString(request.caption));
     switch (request.style & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QTest>
 
 #include <algorithm>
@@ -36,11 +37,21 @@ protected:
         DestroyDatabaseGlobals();
     }
 
+    // The workspace docked in a main window of its own, shown.
     void MakePane()
     {
-        m_pane = std::make_unique<CWorkspaceBar>();
-        m_pane->resize(300, 500);
-        m_pane->show();
+        m_host.setCentralWidget(new QWidget);
+        m_pane = std::make_unique<CWorkspaceBar>(m_host);
+        m_host.resize(800, 500);
+        m_host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    }
+    // Brings the pane to the front, as a click on its tab does.
+    void ShowPane(QDockWidget& pane)
+    {
+        pane.raise();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.widget()->visibleRegion().isEmpty(); }));
+        m_pane->UpdateCommands();
     }
     CListFrame& RecentList() { return m_pane->m_wndRecentFiles.GetList(); }
     std::vector<std::wstring> Rows()
@@ -68,19 +79,24 @@ protected:
     CAppDataFile m_store;
     CTabulonApp m_app;
     WorkspaceMainFrame m_frame;
+    QMainWindow m_host;
     std::unique_ptr<CWorkspaceBar> m_pane;
 };
 
-// The toolbar, tabs, tooltips and start state: "Recent File" active, every button off.
+// The toolbar, the two panes docked one behind the other, tooltips and start state:
+// "Recent File" in front, every button off.
 TEST_F(WorkspaceTest, StartsOnTheRecentFileTabWithTheButtonsOff)
 {
     MakePane();
-    EXPECT_EQ(m_pane->windowTitle(), "Database Structure space");
-    ASSERT_EQ(m_pane->m_wndTabs.count(), 2);
-    EXPECT_EQ(m_pane->m_wndTabs.tabText(0), "SQLite Database");
-    EXPECT_EQ(m_pane->m_wndTabs.tabText(1), "Recent File");
-    EXPECT_EQ(m_pane->m_wndTabs.widget(0), &m_pane->m_wndTree);
-    EXPECT_EQ(m_pane->m_wndTabs.currentIndex(), 1);
+    EXPECT_EQ(m_pane->m_wndTreePane.windowTitle(), "SQLite Database");
+    EXPECT_EQ(m_pane->m_wndRecentPane.windowTitle(), "Recent File");
+    EXPECT_TRUE(m_pane->m_wndTreePane.isAncestorOf(&m_pane->m_wndTree));
+    EXPECT_TRUE(m_pane->m_wndTreePane.isAncestorOf(&m_pane->m_wndToolBar));
+    EXPECT_EQ(m_pane->m_wndRecentPane.widget(), &m_pane->m_wndRecentFiles);
+    EXPECT_EQ(m_host.dockWidgetArea(&m_pane->m_wndTreePane), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(m_host.tabifiedDockWidgets(&m_pane->m_wndTreePane), QList<QDockWidget*>{&m_pane->m_wndRecentPane});
+    EXPECT_FALSE(m_pane->IsTreeShown());
+    EXPECT_FALSE(m_pane->m_wndRecentFiles.visibleRegion().isEmpty());
     QStringList tips;
     for (QAction* action : m_pane->m_wndToolBar.actions())
         tips << (action->isSeparator() ? QStringLiteral("|") : action->toolTip());
@@ -92,8 +108,8 @@ TEST_F(WorkspaceTest, StartsOnTheRecentFileTabWithTheButtonsOff)
         }
 }
 
-// The object buttons follow the kind last clicked, but only while the tree's tab is
-// the active one; switching tabs takes them away and brings them back.
+// The object buttons follow the kind last clicked, but only while the tree can be seen;
+// bringing the other pane to the front takes them away and the tree's brings them back.
 TEST_F(WorkspaceTest, ButtonsFollowTheFlagsOnTheTreeTabOnly)
 {
     MakePane();
@@ -108,17 +124,56 @@ TEST_F(WorkspaceTest, ButtonsFollowTheFlagsOnTheTreeTabOnly)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
-        m_pane->m_wndTabs.setCurrentIndex(CWorkspaceBar::TAB_RECENT_FILES);
+        ShowPane(m_pane->m_wndRecentPane);
         m_pane->SetObjectKind(row.kind);
         const Buttons off = Enabled();
         EXPECT_FALSE(off.add || off.del || off.schema || off.data);
-        m_pane->m_wndTabs.setCurrentIndex(CWorkspaceBar::TAB_TREE);
+        ShowPane(m_pane->m_wndTreePane);
         const Buttons on = Enabled();
         EXPECT_EQ(on.add, row.onTree.add);
         EXPECT_EQ(on.del, row.onTree.del);
         EXPECT_EQ(on.schema, row.onTree.schema);
         EXPECT_EQ(on.data, row.onTree.data);
     }
+}
+
+// Either pane tears off into a floating window of its own, where both can be seen at
+// once (the tree's buttons serve it there), and docks back beside the other, one behind
+// the other as before. Hidden and shown again, both go and come back where they were.
+TEST_F(WorkspaceTest, EitherPaneTearsOffAndDocksBackBesideTheOther)
+{
+    MakePane();
+    m_pane->SetObjectKind(static_cast<int>(NodeKind::Table));
+    QDockWidget* panes[] = {&m_pane->m_wndTreePane, &m_pane->m_wndRecentPane};
+    for (QDockWidget* pane : panes) {
+        SCOPED_TRACE(pane->windowTitle().toStdString());
+        QDockWidget* other = pane == panes[0] ? panes[1] : panes[0];
+        EXPECT_TRUE(pane->features() & QDockWidget::DockWidgetFloatable);
+        pane->setFloating(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane));
+        EXPECT_TRUE(pane->isWindow());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !pane->widget()->visibleRegion().isEmpty() && !other->widget()->visibleRegion().isEmpty();
+        }));
+        m_pane->UpdateCommands();
+        EXPECT_TRUE(m_pane->IsTreeShown());
+        EXPECT_TRUE(m_pane->m_pActDelete->isEnabled());
+
+        // Hidden and shown again as one workspace, the floating pane included.
+        m_pane->SetShown(false);
+        EXPECT_FALSE(m_pane->IsShown());
+        EXPECT_FALSE(pane->isVisible());
+        EXPECT_FALSE(other->isVisible());
+        m_pane->SetShown(true);
+        EXPECT_TRUE(m_pane->IsShown());
+        EXPECT_TRUE(pane->isVisible() && pane->isFloating());
+
+        pane->setFloating(false);
+        EXPECT_FALSE(pane->isWindow());
+        EXPECT_EQ(m_host.dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+        EXPECT_EQ(m_host.tabifiedDockWidgets(pane), QList<QDockWidget*>{other});
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 // Delete on the toolbar asks first; No sends nothing, Yes drops the selected object.
@@ -191,8 +246,8 @@ TEST_F(WorkspaceTest, RecentRowsOpenOnDoubleClickOrEnterOnly)
     for (const std::wstring& path : {a, b, c})
         platform::RecentFiles().Add(path);
     MakePane();
-    m_pane->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pane.get()));
+    m_host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_host));
     ASSERT_EQ(Rows(), (std::vector<std::wstring>{c, b, a}));
     CListCtrlCombo* grid = RecentList().GetGrid();
     const auto opens = [this] {
@@ -200,7 +255,7 @@ TEST_F(WorkspaceTest, RecentRowsOpenOnDoubleClickOrEnterOnly)
                              [](const SentMessage& sent) { return sent.message == UM_DATABASE_OPENED; });
     };
     const auto showRecentTab = [&] {
-        m_pane->m_wndTabs.setCurrentIndex(CWorkspaceBar::TAB_RECENT_FILES);
+        ShowPane(m_pane->m_wndRecentPane);
         grid->setFocus();
     };
 
@@ -212,11 +267,11 @@ TEST_F(WorkspaceTest, RecentRowsOpenOnDoubleClickOrEnterOnly)
     EXPECT_EQ(opens(), 0);
     ASSERT_EQ(grid->GetCursorRow(), 1);
 
-    QTest::mouseDClick(m_pane->windowHandle(), Qt::LeftButton, {},
-                       grid->viewport()->mapTo(m_pane.get(), grid->GetCellRect(1, 0).center()));
+    QTest::mouseDClick(m_host.windowHandle(), Qt::LeftButton, {},
+                       grid->viewport()->mapTo(&m_host, grid->GetCellRect(1, 0).center()));
     EXPECT_EQ(opens(), 1);
     EXPECT_EQ(g_strOpenDbPath, b);
-    EXPECT_EQ(m_pane->m_wndTabs.currentIndex(), CWorkspaceBar::TAB_TREE);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_pane->IsTreeShown(); }));
 
     // Back on the tab: the arrows move from the opened row and open nothing; Enter opens
     // the row they reached.
@@ -254,7 +309,7 @@ TEST_F(WorkspaceTest, ReloadReopensTheOpenFileOnTheTreeTab)
     m_pane->UpdateCommands();
     EXPECT_TRUE(m_pane->m_pActReload->isEnabled());
     m_pane->m_pActReload->trigger();
-    EXPECT_EQ(m_pane->m_wndTabs.currentIndex(), CWorkspaceBar::TAB_TREE);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_pane->IsTreeShown(); }));
     std::vector<UINT> sent;
     for (const SentMessage& message : m_frame.messages)
         sent.push_back(message.message);

@@ -74,6 +74,7 @@
 #include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <fstream>
@@ -456,7 +458,7 @@ TEST_F(Workbench, ADatabaseOnTheCommandLineIsOpenWithItsTree)
     EXPECT_TRUE(TreeHas(L"t"));
     EXPECT_TRUE(TreeHas(L"t_name"));
     EXPECT_TRUE(TreeHas(L"v"));
-    EXPECT_EQ(Frame().m_wndWorkspace->m_wndTabs.currentIndex(), CWorkspaceBar::TAB_TREE);
+    EXPECT_TRUE(Frame().m_wndWorkspace->IsTreeShown());
     // No request was written: Ctrl+N leaves no window.
     m_app->OnFileNew();
     EXPECT_TRUE(DataWindowTemplate().GetDocuments().empty());
@@ -609,6 +611,85 @@ TEST_F(Workbench, ThePaneButtonsFollowTheCurrentItemAfterKeysAndReload)
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
+// The View menu's workspace item shows and hides both panes, a torn-off one too, and its
+// check mark follows. The layout is not kept: the next start shows both panes docked
+// again, one behind the other.
+TEST_F(Workbench, TheViewMenusWorkspaceItemShowsAndHidesBothPanes)
+{
+    InstallDataFile();
+    ASSERT_TRUE(Start());
+    {
+        CMainFrame& frame = Frame();
+        CWorkspaceBar& workspace = *frame.m_wndWorkspace;
+        QDockWidget& tree = workspace.m_wndTreePane;
+        QDockWidget& recent = workspace.m_wndRecentPane;
+        EXPECT_EQ(frame.m_actViewWorkspace->text(), "Database Structure space");
+        EXPECT_TRUE(frame.m_actViewWorkspace->isChecked());
+        tree.setFloating(true);
+        frame.m_actViewWorkspace->trigger();
+        EXPECT_FALSE(tree.isVisible());
+        EXPECT_FALSE(recent.isVisible());
+        EXPECT_FALSE(frame.m_actViewWorkspace->isChecked());
+        frame.m_actViewWorkspace->trigger();
+        EXPECT_TRUE(tree.isVisible() && tree.isFloating());
+        EXPECT_TRUE(recent.isVisible());
+        EXPECT_TRUE(frame.m_actViewWorkspace->isChecked());
+    }
+    m_app.reset();
+    ASSERT_TRUE(Start());
+    CWorkspaceBar& workspace = *Frame().m_wndWorkspace;
+    EXPECT_FALSE(workspace.m_wndTreePane.isFloating());
+    EXPECT_EQ(Frame().tabifiedDockWidgets(&workspace.m_wndTreePane), QList<QDockWidget*>{&workspace.m_wndRecentPane});
+}
+
+// The keyboard starts in the workspace, where the arrows and Enter serve at once: on the
+// recent files while no database is open (Enter opens the file opened last), then on
+// the tree, and there again once the last data window has closed. The tree's current
+// item follows the active table or view window.
+TEST_F(Workbench, TheKeyboardStartsInTheWorkspaceAndTheTreeFollowsTheActiveWindow)
+{
+    InstallDataFile();
+    const std::wstring older = MakeSample(L"older.db");
+    const std::wstring last = MakeSample(L"last.db");
+    platform::RecentFiles().Add(older);
+    platform::RecentFiles().Add(last);
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CWorkspaceBar& workspace = *frame.m_wndWorkspace;
+    ASSERT_EQ(frame.focusWidget(), workspace.m_wndRecentFiles.GetList().GetGrid());
+    QTest::keyClick(frame.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(g_strOpenDbPath, last);
+
+    QTreeWidget* tree = Tree().GetTreeView();
+    ASSERT_EQ(frame.focusWidget(), tree);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(CDbTreeCtrl::KindOf(tree->currentItem()), static_cast<int>(NodeKind::TablesFolder));
+
+    ASSERT_NE(OpenTable(L"t"), nullptr);
+    ASSERT_NE(OpenTable(L"other"), nullptr);
+    const std::wstring view = L"v";
+    platform::SendMessage(&frame, UM_OPEN_VIEW_DATA, 0, reinterpret_cast<LPARAM>(&view));
+    ASSERT_EQ(frame.m_pMdiArea->subWindowList().size(), 3);
+    for (int i : {0, 2, 1, 0}) {
+        QMdiSubWindow* window = frame.m_pMdiArea->subWindowList().at(i);
+        frame.m_pMdiArea->setActiveSubWindow(window);
+        ASSERT_NE(tree->currentItem(), nullptr);
+        EXPECT_EQ(tree->currentItem()->text(0), window->windowTitle());
+        EXPECT_EQ(CDbTreeCtrl::KindOf(tree->currentItem()),
+                  static_cast<int>(i == 2 ? NodeKind::View : NodeKind::Table));
+    }
+
+    while (frame.m_pMdiArea->activeSubWindow()) {
+        EXPECT_NE(frame.focusWidget(), tree);
+        frame.OnCloseDataWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(frame.focusWidget(), tree);
+}
+
 // A data window that Enter in the tree opens or brings forward takes the keyboard: its
 // grid has the focus, so the arrows and typed keys reach the rows at once. That holds for
 // a new window, for an open one behind another, and for the window already in front.
@@ -624,12 +705,12 @@ TEST_F(Workbench, ADataWindowOpenedFromTheTreeTakesTheKeyboard)
     const struct {
         const char* table;
         const char* step;
-        int cursorRow; // after Down
+        int cursorRow; // after Down; a new window starts on its first cell
     } steps[] = {
-        {"t", "a new window", 0},
+        {"t", "a new window", 1},
         {"other", "a second new window", 0}, // only the new-row line
         {"other", "the window in front", 0},
-        {"t", "the window behind", 1},
+        {"t", "the window behind", 2},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
@@ -2082,13 +2163,14 @@ TEST_F(Workbench, FileOpenRemembersTheFolderAndADroppedFileOpens)
         EXPECT_TRUE(request.mustExist);
         return first;
     });
-    Frame().m_wndWorkspace->m_wndTabs.setCurrentIndex(CWorkspaceBar::TAB_RECENT_FILES);
+    Frame().m_wndWorkspace->m_wndRecentPane.raise();
+    ASSERT_FALSE(Frame().m_wndWorkspace->IsTreeShown());
     m_app->OnFileOpen();
     EXPECT_EQ(g_strOpenDbPath, first);
     std::wstring folder;
     EXPECT_TRUE(Frame().m_pAppDataFile->GetTextValue(NODE_USER_DB_LOCATION, folder));
     EXPECT_EQ(folder, m_folder.Path(L"") + L"/");
-    EXPECT_EQ(Frame().m_wndWorkspace->m_wndTabs.currentIndex(), CWorkspaceBar::TAB_TREE);
+    EXPECT_TRUE(Frame().m_wndWorkspace->IsTreeShown());
 
     // The next dialog starts in that folder.
     platform::SetFileHandler([&](const platform::FileRequest& request) {
@@ -2216,6 +2298,42 @@ TEST_F(Workbench, TheMenusFollowTheActiveWindowAndTheHiddenBarShowsOnAltAndF10)
     EXPECT_FALSE(frame.isVisible());
 }
 
+// One Escape puts the shown menu bar away, whether Alt and a menu's letter or F10
+// opened the menu it closes: the bar does not stay behind, shown and holding the
+// keyboard, and the keyboard goes back where it was.
+TEST_F(Workbench, EscapePutsTheMenuBarAwayAndGivesTheKeyboardBack)
+{
+    InstallDataFile();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(MakeSample()));
+    CMainFrame& frame = Frame();
+    QApplication::setActiveWindow(&frame);
+    QWidget* tree = Tree().GetTreeView();
+    QMenu* file = TopMenu(frame, QStringLiteral("&File"));
+    const std::function<void()> openers[] = {
+        [tree] {
+            QTest::keyPress(tree, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(tree, Qt::Key_F, Qt::AltModifier);
+            QTest::keyRelease(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : tree, Qt::Key_Alt);
+        },
+        [tree] { QTest::keyClick(tree, Qt::Key_F10); },
+    };
+    for (size_t i = 0; i < std::size(openers); ++i) {
+        SCOPED_TRACE(i);
+        tree->setFocus();
+        openers[i]();
+        QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), 5000);
+        EXPECT_TRUE(frame.m_wndMenuBar->isVisible());
+        // Gone in the turn of the event loop after the key, not once the window next
+        // loses the keyboard.
+        QTest::keyClick(file, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(frame.m_wndMenuBar->isVisible());
+        EXPECT_EQ(frame.m_wndMenuBar->activeAction(), nullptr);
+        EXPECT_EQ(frame.focusWidget(), tree);
+    }
+}
+
 // The Window menu's New Window opens another window on the active table, numbered in
 // the titles of the window, its tab, the Window menu and the frame; Windows... lists
 // them and closes one of them, the frame's title following. Neither a settings window nor
@@ -2293,6 +2411,25 @@ TEST_F(Workbench, AnAmpersandInANameIsShownInMenusAndTabs)
     frame.m_pMdiArea->activeSubWindow()->close();
     QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), 1, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("R&&D"), 5000);
+}
+
+// The main window's title shows the active window's name as written, also one holding
+// "[*]", which a window title would otherwise take for the place of its modified mark.
+TEST_F(Workbench, TheMainWindowsTitleShowsANameHoldingTheModifiedMarkAsWritten)
+{
+    InstallDataFile();
+    const std::wstring names[] = {L"a[*]b", L"[*]", L"[*][*]x[*]"};
+    std::string script;
+    for (const std::wstring& name : names)
+        script += "CREATE TABLE \"" + testing_support::Utf8(name) + "\"(x);";
+    const std::wstring path = m_folder.MakeDatabase(L"marks.db", script);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(path));
+    CMainFrame& frame = Frame();
+    for (const std::wstring& name : names) {
+        ASSERT_NE(OpenTable(name), nullptr) << testing_support::Utf8(name);
+        EXPECT_EQ(frame.windowHandle()->title().toStdWString(), name + L" - Tabulon");
+    }
 }
 
 // The program keeps the style Qt started it in; the look items are the styles Qt

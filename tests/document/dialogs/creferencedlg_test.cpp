@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -88,7 +89,9 @@ protected:
                 return chooser->result();
             }
             auto& reference = dynamic_cast<CReferenceDlg&>(dialog);
-            shown.title = reference.windowTitle().toStdWString();
+            // The title as the window system shows it.
+            reference.winId();
+            shown.title = reference.windowHandle()->title().toStdWString();
             CAMFCListCtrl* list = reference.GetList();
             for (int c = 0; c < list->columnCount(); ++c) {
                 shown.columns.push_back(list->headerItem()->text(c).toStdWString());
@@ -245,6 +248,21 @@ INSERT INTO books VALUES ('The Third Policeman', 'Flann O''Brien'), ('Else', 'Ot
     shown = Run(L"authors", 0, CReferenceDlg::DIRECTION_CHILDREN);
     EXPECT_EQ(shown.title, L"Related To <books> Table");
     EXPECT_EQ(shown.rows, (Rows{{L"The Third Policeman", L"Flann O'Brien"}}));
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// The title shows the table's name as written, also one holding "[*]", which a window
+// title would otherwise take for the place of its modified mark.
+TEST_F(ReferenceDlg, TheTitleShowsANameHoldingTheModifiedMarkAsWritten)
+{
+    OpenDatabase(R"(
+CREATE TABLE "p[*]"(id INTEGER PRIMARY KEY);
+INSERT INTO "p[*]" VALUES (1);
+CREATE TABLE "[*][*]c"(p INTEGER REFERENCES "p[*]");
+INSERT INTO "[*][*]c" VALUES (1);
+)");
+    EXPECT_EQ(Run(L"[*][*]c", 0, CReferenceDlg::DIRECTION_PARENT).title, L"Related To <p[*]> Table");
+    EXPECT_EQ(Run(L"p[*]", 0, CReferenceDlg::DIRECTION_CHILDREN).title, L"Related To <[*][*]c> Table");
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 

@@ -346,6 +346,42 @@ TEST_F(DataWindows, ClosingAFrameFreesItsDocumentAndItsReport)
     EXPECT_TRUE(report.isNull());
 }
 
+// A table window opens with its first cell current: the first key typed starts that
+// cell, in an empty table the new-row line's, and the keys go on from there ("7 Tab 1"
+// is a row of 7 and 1); in a table with rows it is the first row's first cell.
+TEST_F(DataWindows, TheFirstKeyTypedStartsTheFirstCell)
+{
+    ExecRaw(m_path, "CREATE TABLE empty(n INTEGER, word TEXT);");
+    CTabulonDoc* document = Request(OpenTableData, L"empty");
+    ASSERT_NE(document, nullptr);
+    CListCtrlCombo* grid = ViewOf(document)->m_wndGrid.GetGrid();
+    ASSERT_EQ(grid->GetItemCount(), 1); // the new-row line
+    QTest::keyClick(grid, Qt::Key_7);
+    auto* first = qobject_cast<QLineEdit*>(grid->GetEditorWidget(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), "7");
+    QTest::keyClick(first, Qt::Key_Tab);
+    auto* second = qobject_cast<QLineEdit*>(grid->GetEditorWidget(1));
+    ASSERT_TRUE(second && second->isVisible());
+    QTest::keyClicks(second, "1");
+    QTest::keyClick(second, Qt::Key_Tab);
+    EXPECT_EQ(QueryRaw(m_path, "SELECT n || '|' || word FROM empty"), "7|1");
+
+    document = Request(OpenTableData, L"t");
+    ASSERT_NE(document, nullptr);
+    grid = ViewOf(document)->m_wndGrid.GetGrid();
+    QTest::keyClick(grid, Qt::Key_9);
+    EXPECT_EQ(grid->m_nCurrentRow, 0);
+    EXPECT_EQ(grid->m_nCurrentColumn, 0);
+    auto* id = qobject_cast<QLineEdit*>(grid->GetEditorWidget(0));
+    ASSERT_TRUE(id && id->isVisible());
+    EXPECT_EQ(id->text(), "9");
+    QTest::keyClick(id, Qt::Key_Escape);
+    EXPECT_EQ(QueryRaw(m_path, "SELECT group_concat(id) FROM t"), "1,2,3");
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
 // The window closes with a text typed in an open cell that never lost the focus (the
 // area is hidden, so no focus moves at all): the frame's own closing step stores it.
 TEST_F(DataWindows, AWindowClosingWithATypedCellStoresTheText)

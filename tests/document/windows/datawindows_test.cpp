@@ -22,7 +22,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QProcess>
+#include <QTabBar>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -260,6 +262,33 @@ TEST_F(OpenDatabaseFiles, ActivationFindsTheWindowOfExactlyThatKindAndObject)
     EXPECT_TRUE(ActivateDataWindow(OpenTableData, L"t"));
     EXPECT_EQ(DataWindowTemplate().GetActiveView(), FindDataView(t));
     EXPECT_EQ(m_area.activeSubWindow(), FindDataView(t)->GetParentFrame());
+}
+
+// A tabbed area shows each data window whole on its tab. A window whose document closes
+// while it is the active one (its table dropped) hands that on: the window activated
+// next comes up whole, and so does every other one when its tab is clicked.
+TEST_F(OpenDatabaseFiles, ClosingTheActiveWindowLeavesTheOthersWholeOnTheirTabs)
+{
+    m_area.setViewMode(QMdiArea::TabbedView);
+    ASSERT_TRUE(OpenDatabaseFile(m_folder.MakeDatabase(L"three.db", "CREATE TABLE a(x); CREATE TABLE b(y); CREATE TABLE c(z);")));
+    for (const wchar_t* table : {L"a", L"b", L"c"})
+        ASSERT_NE(Request(OpenTableData, table), nullptr);
+    const auto whole = [this](QMdiSubWindow* window) {
+        return window && window->isMaximized() && window->size() == m_area.viewport()->size() &&
+               window->widget()->isVisible();
+    };
+    ASSERT_TRUE(whole(m_area.activeSubWindow()));
+
+    FindDataDocument(OpenTableData, L"c")->OnCloseDocument();
+    ASSERT_EQ(m_area.subWindowList().size(), 2);
+    EXPECT_TRUE(whole(m_area.activeSubWindow()));
+    auto* tabs = m_area.findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int tab : {0, 1, 0}) {
+        tabs->setCurrentIndex(tab);
+        EXPECT_EQ(m_area.activeSubWindow(), m_area.subWindowList().at(tab));
+        EXPECT_TRUE(whole(m_area.activeSubWindow())) << tab;
+    }
 }
 
 // Tables named like the titles of the other kinds' windows: each opens a window of its
