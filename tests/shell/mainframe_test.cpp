@@ -1477,7 +1477,6 @@ TEST_F(Workbench, AnEditorLeftAsItOpenedKeepsTheConsolesUpdate)
             CListCtrlCombo* grid = view->m_wndGrid.GetGrid();
             grid->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; }));
-            QTest::keyClick(grid, Qt::Key_Down);
             QTest::keyClick(grid, Qt::Key_Right);
             QTest::keyClick(grid, Qt::Key_F2);
             auto* editor = qobject_cast<CInlineEdit*>(QApplication::focusWidget());
