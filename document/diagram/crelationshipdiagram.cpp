@@ -79,7 +79,10 @@ void CRelationshipDiagram::MakeWindow(int entry)
     }
     window->FillDiagramTableWindow(fields);
     window->installEventFilter(this);
-    window->show();
+    // A window out of view waits hidden until it comes into view: each window shown
+    // repaints the whole diagram.
+    if (ShownRect(entry).intersects(viewport()->rect()))
+        window->show();
     m_arrWindows.push_back(window);
     m_arrEntryWindows[static_cast<size_t>(entry)] = window;
 }
@@ -98,9 +101,13 @@ void CRelationshipDiagram::MakeVisibleWindows()
 {
     const QRect visible = viewport()->rect();
     std::vector<int> entries;
-    for (int entry : m_layout.m_arrOrder)
-        if (!GetWindow(entry) && ShownRect(entry).intersects(visible))
+    for (int entry : m_layout.m_arrOrder) {
+        CDiagramTableWnd* window = GetWindow(entry);
+        if (!window && ShownRect(entry).intersects(visible))
             entries.push_back(entry);
+        else if (window && window->isHidden() && window->geometry().intersects(visible))
+            window->show();
+    }
     MakeWindows(entries);
 }
 

@@ -10,8 +10,9 @@
 // them as they are needed: the build makes the windows of the visible area, and more up
 // to a slice, at once; the rest follow a slice at a time in later turns of the event
 // loop, so the window keeps painting; a window that scrolling or a resize brings into
-// view is made before the contents are painted. Until a table has its window its line
-// ends where the window will stand.
+// view is made before the contents are painted. A window out of view waits hidden until
+// it comes into view. Until a table has its window its line ends where the window will
+// stand.
 #include "document/pictures/cobjectimagelist.h"
 #include "document/diagram/diagramlayout.h"
 
@@ -71,7 +72,7 @@ private:
     void MakeWindow(int entry);
     // Makes the entries' windows, their columns read in one read transaction.
     void MakeWindows(const std::vector<int>& entries);
-    // The windows of the tables in the visible area that are not made yet.
+    // The windows of the tables in the visible area, made or shown where they are not yet.
     void MakeVisibleWindows();
     // Makes windows in layout order until `count` windows more are made or all are.
     void MakeWindowsInOrder(size_t count);

@@ -343,9 +343,9 @@ TEST_F(RelationshipDiagram, ScrollsInSteps)
 
 // A diagram of many tables makes the windows of the visible area, and more up to its
 // first slice, at once, and the others a slice at a time in later turns of the event loop; a
-// table that scrolling brings into view has its window at once, in its place. Until a
-// table has its window its line ends where the window will stand, so the lines are the
-// same before and after.
+// table that scrolling brings into view has its window at once, in its place and shown.
+// Until a table has its window its line ends where the window will stand, so the lines
+// are the same before and after.
 TEST_F(RelationshipDiagram, ManyTablesGetTheirWindowsVisibleFirstThenInSlices)
 {
     // A parent with a row of children that runs far off to the right, and a column of
@@ -372,7 +372,7 @@ TEST_F(RelationshipDiagram, ManyTablesGetTheirWindowsVisibleFirstThenInSlices)
                 continue;
             ++visible;
             const CDiagramTableWnd* window = diagram.GetWindow(entry);
-            EXPECT_NE(window, nullptr) << entry;
+            EXPECT_TRUE(window && window->isVisible()) << entry;
             EXPECT_EQ(window ? window->geometry() : QRect(), shownRect(entry)) << entry;
         }
         return visible;
