@@ -9,6 +9,8 @@
 // - a table of 10,000,000 rows opened from the tree, with the row limit above its rows
 //   and with the default limit: from the open to its first rows painted, and the largest
 //   gap after them until every row is loaded.
+// Beside them, the same heartbeat with nothing to do for ten seconds: the floor that the
+// machine itself sets (a shared virtual machine wakes a thread late now and then).
 // A summary with the load average at the end of each benchmark ends the run.
 #include "benchtiming.h"
 #include "benchworkbench.h"
@@ -43,6 +45,7 @@ constexpr int kSmallDiagramTables = 200;
 constexpr int kRows = 10'000'000;
 constexpr int kDefaultRowLimit = 6'000'000;
 const std::wstring kTable = L"big";
+constexpr int kBoundMs = 600'000;
 
 [[noreturn]] void Fatal(const std::string& what)
 {
@@ -152,21 +155,33 @@ void Measure(Heartbeat& heartbeat, const std::function<void()>& work, const std:
 {
     heartbeat.Start();
     work();
-    while (!done())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!ServeEventsUntil(done, kBoundMs))
+        Fatal("the work did not end");
     heartbeat.Beat();
     heartbeat.Stop();
 }
 
 void Open(const std::wstring& path)
 {
-    if (!g_workbench->App().OpenDocumentFile(path))
+    if (!g_workbench->App().OpenDocumentFile(path) || !ServeEventsUntil([] { return !Tree().IsFilling(); }, kBoundMs))
         Fatal("cannot open a database file");
-    while (Tree().IsFilling())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 CRelationshipDiagram* Diagram() { return g_workbench->Frame().findChild<CRelationshipDiagram*>(); }
+
+void BM_IdleHeartbeat(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Heartbeat heartbeat;
+        const Clock::time_point start = Clock::now();
+        Measure(heartbeat, [] {}, [&] { return Seconds(start) >= 10; });
+        state.SetIterationTime(Seconds(start));
+        g_figures["idle gap"].push_back(heartbeat.LargestGap());
+        g_figures["idle p99 gap"].push_back(Percentile(heartbeat.Gaps(), 0.99));
+        state.counters["max_gap_ms"] = heartbeat.LargestGap() * 1e3;
+    }
+    g_loads["idle"] = LoadAverage();
+}
 
 void BM_OpenLargeSchema(benchmark::State& state)
 {
@@ -296,6 +311,8 @@ void PrintSummary()
         return text;
     };
     std::printf("\nWorkbench over large files (offscreen), this run, each iteration:\n");
+    std::printf("  the heartbeat with nothing to do for 10 s: largest gap %s ms, p99 %s ms\n",
+                list("idle gap", 1e3).c_str(), list("idle p99 gap", 1e3).c_str());
     std::printf("  open a file of %d tables (%d tree items): largest heartbeat gap %s ms (target at most 100);"
                 " tree filled after %s ms\n",
                 kSchemaTables, kSchemaItems, list("schema open gap", 1e3).c_str(),
@@ -318,6 +335,7 @@ void PrintSummary()
 
 } // namespace
 
+BENCHMARK(BM_IdleHeartbeat)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargeSchema)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Diagram)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramFirstScreen)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
