@@ -213,8 +213,7 @@ bool CDataAccess::ReadRow(int row, std::vector<ColumnValue>& into, RowId& rowid,
         ColumnValue& cell = into[column];
         // The exact value first: reading a value as text may convert it in the statement.
         cell.m_value = exact ? m_pRecSet->GetFieldSqlValue(static_cast<int>(column)) : SqlValue();
-        const wchar_t* text = m_pRecSet->GetFieldValue(static_cast<int>(column));
-        cell.m_strValue = text ? text : L"";
+        m_pRecSet->ReadFieldValue(static_cast<int>(column), cell.m_strValue);
         cell.m_bModified = false;
     }
     m_pRecSet->CloseRowStmt();
