@@ -22,6 +22,7 @@
 // every row, 1,000 random far jumps, with the heartbeat throughout; and VACUUM of a file
 // of about 700 MB beside the sqlite3 shell's, with the heartbeat. A summary with the
 // ratios and the load average at the end of each benchmark ends the run.
+#include "benchtiming.h"
 #include "data/cadbsqldb.h"
 #include "document/session/cmainframebase.h"
 #include "data/constants.h"
@@ -93,17 +94,10 @@ const std::wstring kDeleteTable = L"scattered";
 const std::wstring kEmptyTable = L"empty";
 constexpr int kSortColumn = 1; // name: no index covers it
 
-using Clock = std::chrono::steady_clock;
-
 [[noreturn]] void Fatal(const std::string& what)
 {
     std::fprintf(stderr, "tabulon_bench_grid: %s\n", what.c_str());
     std::exit(1);
-}
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void Exec(sqlite3* db, const char* sql)
@@ -214,22 +208,15 @@ public:
 
     bool WaitLoaded()
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!Grid()->HasNewRowLine() && timer.elapsed() < kLoadBoundMs)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        return Grid()->HasNewRowLine();
+        return ServeEventsUntil([this] { return Grid()->HasNewRowLine(); }, kLoadBoundMs);
     }
 
     // A query's rows: until its count has ended.
     bool WaitCounted()
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!Model().IsLoadEnded() && timer.elapsed() < kLoadBoundMs)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const bool counted = ServeEventsUntil([this] { return Model().IsLoadEnded(); }, kLoadBoundMs);
         QApplication::processEvents();
-        return Model().IsLoadEnded();
+        return counted;
     }
 
 private:
@@ -297,23 +284,6 @@ std::map<std::string, double> g_figures;
 // The one-minute load average when each benchmark ended, by benchmark.
 std::map<std::string, double> g_loads;
 
-double LoadAverage()
-{
-    std::ifstream loadavg("/proc/loadavg");
-    double load = 0;
-    loadavg >> load;
-    return load;
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return values[index];
-}
-
 std::vector<int> RandomTops(int count, int rows, int page, unsigned seed)
 {
     std::mt19937 random(seed);
@@ -333,40 +303,6 @@ double ResidentBytes()
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
-
-// A 10 ms timer on the user-interface thread; each beat records the gap since the one
-// before, so the largest gap is the longest the window could not repaint or take input.
-class Heartbeat {
-public:
-    explicit Heartbeat(std::function<void()> onBeat = {}) : m_onBeat(std::move(onBeat))
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Beat(); });
-    }
-    void Start()
-    {
-        m_last = Clock::now();
-        m_timer.start();
-    }
-    void Stop() { m_timer.stop(); }
-    // A beat now: also closes the gap still open when a measurement ends.
-    void Beat()
-    {
-        const Clock::time_point now = Clock::now();
-        m_gaps.push_back(std::chrono::duration<double>(now - m_last).count());
-        m_last = now;
-        if (m_onBeat)
-            m_onBeat();
-    }
-    const std::vector<double>& Gaps() const { return m_gaps; }
-
-private:
-    QTimer m_timer;
-    std::function<void()> m_onBeat;
-    Clock::time_point m_last;
-    std::vector<double> m_gaps;
-};
 
 // A 10 ms timer beats on the user-interface thread while every rowid loads: its largest
 // gap is the longest the window could not repaint or take input. Run first, so that the
@@ -1013,10 +949,7 @@ void PrintSummary()
     std::printf("  VACUUM of a %.0f MB file, median of 3: %.2f s (sqlite3 shell %.2f s, ratio %.2f); heartbeat gap max %.1f ms\n",
                 figure("vacuum file MB"), figure("vacuum"), figure("vacuum shell"), ratio("vacuum", "vacuum shell"),
                 figure("vacuum heartbeat max gap") * 1e3);
-    std::printf("  one-minute load average at the end of each benchmark:");
-    for (const auto& [name, load] : g_loads)
-        std::printf(" %s %.2f;", name.c_str(), load);
-    std::printf("\n");
+    PrintLoads(g_loads);
 }
 
 } // namespace
@@ -1033,11 +966,8 @@ BENCHMARK(BM_Vacuum)->UseManualTime()->Iterations(1)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmark(argc, argv))
         return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     g_uiThread = std::this_thread::get_id();
 

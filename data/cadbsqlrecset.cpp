@@ -409,20 +409,33 @@ bool CADbSqlRecSet::MoveToRow(int row, bool exact)
 
 const wchar_t* CADbSqlRecSet::GetFieldValue(int column)
 {
+    if (m_bOffsetMode)
+        return column < 0 || column >= m_nFields || m_nCurrentRow < 0 ? nullptr
+                                                                        : m_PageCache.GetValue(m_nCurrentRow, column);
     if (column < 0 || column >= m_nFields)
         return nullptr;
-    if (m_bOffsetMode)
-        return m_nCurrentRow < 0 ? nullptr : m_PageCache.GetValue(m_nCurrentRow, column);
-    if (!m_pRowStmt || m_arrFields[static_cast<size_t>(column)].m_nTypeCode == FIELDTYPE_BLOB ||
-        sqlite3_column_type(m_pRowStmt, column) == SQLITE_BLOB)
-        return nullptr;
+    std::wstring& buffer = m_arrValueBuffers[static_cast<size_t>(column)];
+    return ReadFieldValue(column, buffer) ? buffer.c_str() : nullptr;
+}
+
+bool CADbSqlRecSet::ReadFieldValue(int column, std::wstring& out)
+{
+    if (m_bOffsetMode) {
+        const wchar_t* text = GetFieldValue(column);
+        out = text ? text : L"";
+        return text != nullptr;
+    }
+    out.clear();
+    // The grid's row SELECT gives a BLOB as NULL; only the exact one gives its bytes.
+    if (column < 0 || column >= m_nFields || !m_pRowStmt ||
+        m_arrFields[static_cast<size_t>(column)].m_nTypeCode == FIELDTYPE_BLOB ||
+        (m_pRowStmt != m_pRowSelect && sqlite3_column_type(m_pRowStmt, column) == SQLITE_BLOB))
+        return false;
     const void* text = sqlite3_column_text16(m_pRowStmt, column);
     if (!text)
-        return nullptr;
-    std::wstring& buffer = m_arrValueBuffers[static_cast<size_t>(column)];
-    platform::AssignFromUtf16(buffer, static_cast<const char16_t*>(text),
-                              sqlite3_column_bytes16(m_pRowStmt, column) / 2);
-    return buffer.c_str();
+        return false;
+    platform::AssignFromUtf16(out, static_cast<const char16_t*>(text), sqlite3_column_bytes16(m_pRowStmt, column) / 2);
+    return true;
 }
 
 SqlValue CADbSqlRecSet::GetFieldSqlValue(int column) const

@@ -72,6 +72,9 @@ public:
     // The current row's text of the column; NULL for SQL NULL, no row, a BLOB column in
     // rowid mode or a column out of range. Valid until the row statement changes.
     const wchar_t* GetFieldValue(int column);
+    // The same text into `out`, reusing its memory (empty where GetFieldValue gives NULL);
+    // false where GetFieldValue gives NULL.
+    bool ReadFieldValue(int column, std::wstring& out);
     // The current row's value of the column exactly as stored, after MoveToExact (rowid
     // mode; BLOBs too; a text keeps its bytes even when they are no valid UTF-8).
     SqlValue GetFieldSqlValue(int column) const;

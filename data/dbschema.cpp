@@ -33,6 +33,12 @@ CADbSqlQuery& RunList(CADbSqlDb* db, CADbSqlQuery& out, const std::wstring& sql,
     return out;
 }
 
+std::wstring TableNamesSql()
+{
+    return std::wstring(L"SELECT name FROM sqlite_master WHERE type = 'table' AND ") + SQL_NOT_RESERVED_NAME +
+           L" ORDER BY name";
+}
+
 bool Drop(const wchar_t* format, const std::wstring& name, const wchar_t* code)
 {
     std::wstring sql;
@@ -138,11 +144,11 @@ CADbSqlQuery& GetObjectNames(CADbSqlQuery& out, const wchar_t* type)
     return CurrentDb().Query(out, sql, {TextValue(type), TextValue(std::wstring(STR_QUERY_VIEW_PREFIX) + L"*")});
 }
 
+CADbSqlQuery& QueryTableNames(CADbSqlDb& db, CADbSqlQuery& out) { return db.Query(out, TableNamesSql()); }
+
 CADbSqlQuery& GetTableNames(CADbSqlDb& db, CADbSqlQuery& out, std::wstring& errorText)
 {
-    const std::wstring sql = std::wstring(L"SELECT name FROM sqlite_master WHERE type = 'table' AND ") +
-                             SQL_NOT_RESERVED_NAME + L" ORDER BY name";
-    return RunList(&db, out, sql, {}, [&errorText](const CADbSqlException& e) {
+    return RunList(&db, out, TableNamesSql(), {}, [&errorText](const CADbSqlException& e) {
         errorText = FailureText(e.GetErrorText(), LOC_LIST_TABLES);
         ShowFailureBox(e, LOC_LIST_TABLES);
     });

@@ -37,9 +37,11 @@ std::wstring SchemaNameHolder(const wchar_t* type, const std::wstring& name, boo
 // behind query windows left out. Throws.
 CADbSqlQuery& GetObjectNames(CADbSqlQuery& out, const wchar_t* type);
 // The names of the main schema's tables on the connection, by name, the engine's own left
-// out: the first read of a file that is opened, and the designers' choice of a table. A
-// failure is shown in a box with the tables' location code, its text also given in
-// errorText, and gives the empty result.
+// out: the first read of a file that is opened, and the designers' choice of a table.
+// Throws; it shows nothing, so it may run on any thread.
+CADbSqlQuery& QueryTableNames(CADbSqlDb& db, CADbSqlQuery& out);
+// The same, with a failure shown in a box with the tables' location code, its text also
+// given in errorText, giving the empty result.
 CADbSqlQuery& GetTableNames(CADbSqlDb& db, CADbSqlQuery& out, std::wstring& errorText);
 // The whole rows (type, name, tbl_name, rootpage, sql) of the objects of the type in the
 // main schema, or with `temporary` in the temporary one, by name, the engine's own among

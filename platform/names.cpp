@@ -2,15 +2,27 @@
 
 namespace platform {
 
+namespace {
+
+wchar_t FoldAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c; }
+
+} // namespace
+
 bool EqualsAsciiNoCase(const std::wstring& a, const std::wstring& b)
 {
     if (a.size() != b.size())
         return false;
-    const auto fold = [](wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c; };
     for (size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
             return false;
     return true;
+}
+
+std::wstring FoldAsciiCase(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = FoldAscii(c);
+    return text;
 }
 
 int FindName(int count, const NameEntry& entry, const std::wstring& name)

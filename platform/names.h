@@ -9,6 +9,10 @@ namespace platform {
 // Equal texts when ASCII letters are folded; every other character must be the same.
 bool EqualsAsciiNoCase(const std::wstring& a, const std::wstring& b);
 
+// The text with its ASCII letters a to z made capitals: two names the engine takes for
+// one give the same key.
+std::wstring FoldAsciiCase(std::wstring text);
+
 // The entry texts of a list, by index.
 using NameEntry = std::function<std::wstring(int index)>;
 

@@ -17,6 +17,10 @@ using StopRequest = std::function<void()>;
 // Returns once ready says so. With a stop, the user can ask the work to stop.
 void WaitResponsively(const ReadyCheck& ready, const StopRequest& stop = {});
 
+// Runs the work on a thread of its own while this thread waits responsively for its end;
+// an exception of the work is thrown again here. The work touches no widget.
+void RunAside(const std::function<void()>& work);
+
 // The pump calls ready(true) until it answers true. Returns the old pump.
 using WaitPump = std::function<void(const ReadyCheck& ready, const StopRequest& stop)>;
 WaitPump SetWaitPump(WaitPump pump);

@@ -5,6 +5,7 @@
 #include "data/constants.h"
 #include "data/currentdb.h"
 #include "data/formatstring.h"
+#include "data/readtransaction.h"
 #include "document/session/cmainframebase.h"
 #include "document/pictures/cobjectimagelist.h"
 #include "document/session/currentdatabase.h"
@@ -25,6 +26,8 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <vector>
 
 int g_bTreeClickLock = 0;
@@ -184,6 +187,8 @@ CDbTreeCtrl::CDbTreeCtrl(QWidget* parent) : QWidget(parent), m_tree(this), m_edi
     connect(&m_tree, &QTreeWidget::itemCollapsed, this, follow);
     connect(&m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { ReportSelection(current); });
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, [this] { FillSlice(); });
 }
 
 bool CDbTreeCtrl::eventFilter(QObject* watched, QEvent* event)
@@ -207,7 +212,11 @@ bool CDbTreeCtrl::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-CDbTreeCtrl::~CDbTreeCtrl() = default;
+CDbTreeCtrl::~CDbTreeCtrl()
+{
+    for (QTreeWidgetItem* item : m_arrDiscarded)
+        delete item;
+}
 
 void CDbTreeCtrl::resizeEvent(QResizeEvent* event)
 {
@@ -225,13 +234,19 @@ QTreeWidgetItem* CDbTreeCtrl::SelectedItem() const
     return m_tree.currentItem();
 }
 
-QTreeWidgetItem* CDbTreeCtrl::AddItem(QTreeWidgetItem* parent, const std::wstring& text, NodeKind kind, int image)
+QTreeWidgetItem* CDbTreeCtrl::NewItem(const std::wstring& text, NodeKind kind, int image)
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, platform::ToQString(text));
     item->setData(0, KIND_ROLE, KindValue(kind));
     if (g_pTabulonApp)
         item->setIcon(0, g_pTabulonApp->m_imageList.GetIcon(image));
+    return item;
+}
+
+QTreeWidgetItem* CDbTreeCtrl::AddItem(QTreeWidgetItem* parent, const std::wstring& text, NodeKind kind, int image)
+{
+    QTreeWidgetItem* item = NewItem(text, kind, image);
     if (parent)
         parent->addChild(item);
     else
@@ -246,43 +261,94 @@ QTreeWidgetItem* CDbTreeCtrl::Root() const
 
 void CDbTreeCtrl::LoadTables()
 {
+    // A new filling: its first slice goes in at once.
+    m_nFillLeft = TREE_FILL_SLICE;
     QTreeWidgetItem* root = AddItem(nullptr, g_strDocDbPath, NodeKind::DatabaseRoot, OBJECT_IMAGE_DATABASE);
-    std::wstring caption;
-    FormatString(caption, STR_FOLDER_COUNT_FORMAT, STR_TABLE_FOLDER_WORD, static_cast<int>(g_arrTableNames.size()));
-    QTreeWidgetItem* folder = AddItem(root, caption, NodeKind::TablesFolder, OBJECT_IMAGE_TABLE);
-    // A copy: reading a table's columns must not disturb the list being walked.
-    const std::vector<std::wstring> names = g_arrTableNames;
-    for (const std::wstring& name : names)
-        AddFieldsFolder(name, AddItem(folder, name, NodeKind::Table, OBJECT_IMAGE_TABLE));
+    LoadFolder(root, NodeKind::TablesFolder, STR_TABLE_FOLDER_WORD, OBJECT_IMAGE_TABLE, g_arrTableNames);
     root->setExpanded(true);
 }
 
-void CDbTreeCtrl::LoadFolder(NodeKind folderKind, const wchar_t* word, int image, const std::vector<std::wstring>& names)
+void CDbTreeCtrl::LoadIndexes()
 {
-    QTreeWidgetItem* root = Root();
+    LoadFolder(Root(), NodeKind::IndexesFolder, STR_INDEX_FOLDER_WORD, OBJECT_IMAGE_INDEX, g_arrIndexNames);
+}
+
+void CDbTreeCtrl::LoadTriggers()
+{
+    LoadFolder(Root(), NodeKind::TriggersFolder, STR_TRIGGER_FOLDER_WORD, OBJECT_IMAGE_TRIGGER, g_arrTriggerNames);
+}
+
+void CDbTreeCtrl::LoadViews()
+{
+    LoadFolder(Root(), NodeKind::ViewsFolder, STR_VIEW_FOLDER_WORD, OBJECT_IMAGE_VIEW, g_arrViewNames);
+}
+
+void CDbTreeCtrl::LoadFolder(QTreeWidgetItem* root, NodeKind folderKind, const wchar_t* word, int image,
+                             const std::vector<std::wstring>& names)
+{
     if (!root)
         return;
     std::wstring caption;
     FormatString(caption, STR_FOLDER_COUNT_FORMAT, word, static_cast<int>(names.size()));
     QTreeWidgetItem* folder = AddItem(root, caption, folderKind, image);
-    const auto itemKind = static_cast<NodeKind>(KindValue(folderKind) + 1);
-    for (const std::wstring& name : names)
-        AddItem(folder, name, itemKind, image);
+    // A copy: reading a table's columns must not disturb the list being walked.
+    if (!names.empty())
+        m_arrPendingFolders.push_back({folder, static_cast<NodeKind>(KindValue(folderKind) + 1), image, names});
+    m_nFillLeft -= FillObjects(m_nFillLeft);
 }
 
-void CDbTreeCtrl::LoadIndexes()
+size_t CDbTreeCtrl::FillObjects(size_t count)
 {
-    LoadFolder(NodeKind::IndexesFolder, STR_INDEX_FOLDER_WORD, OBJECT_IMAGE_INDEX, g_arrIndexNames);
+    size_t put = 0;
+    // The columns of the slice's tables in one read.
+    std::optional<ReadTransaction> read;
+    QList<QTreeWidgetItem*> items;
+    while (put < count && !m_arrPendingFolders.empty()) {
+        PendingFolder& pending = m_arrPendingFolders.front();
+        const std::wstring& name = pending.names[pending.next++];
+        // Made whole before it joins the tree: the folder takes the slice's items at once.
+        QTreeWidgetItem* item = NewItem(name, pending.itemKind, pending.image);
+        if (pending.itemKind == NodeKind::Table) {
+            if (!read)
+                read.emplace(g_pCurrentDb);
+            AddFieldsFolder(name, item);
+        }
+        items.append(item);
+        ++put;
+        if (pending.next == pending.names.size()) {
+            pending.folder->addChildren(items);
+            items.clear();
+            m_arrPendingFolders.pop_front();
+        }
+    }
+    if (!items.isEmpty())
+        m_arrPendingFolders.front().folder->addChildren(items);
+    if (IsFilling() && !m_fillTimer.isActive())
+        m_fillTimer.start();
+    return put;
 }
 
-void CDbTreeCtrl::LoadTriggers()
+void CDbTreeCtrl::FillSlice()
 {
-    LoadFolder(NodeKind::TriggersFolder, STR_TRIGGER_FOLDER_WORD, OBJECT_IMAGE_TRIGGER, g_arrTriggerNames);
+    // The deepest items go first, each once it has no children left.
+    for (size_t deleted = 0; deleted < TREE_DISCARD_SLICE && !m_arrDiscarded.empty();) {
+        QTreeWidgetItem* item = m_arrDiscarded.back();
+        if (item->childCount() > 0) {
+            m_arrDiscarded.push_back(item->takeChild(item->childCount() - 1));
+            continue;
+        }
+        m_arrDiscarded.pop_back();
+        delete item;
+        ++deleted;
+    }
+    FillObjects(TREE_FILL_SLICE);
+    if (!IsFilling() && m_arrDiscarded.empty())
+        m_fillTimer.stop();
 }
 
-void CDbTreeCtrl::LoadViews()
+void CDbTreeCtrl::FinishFill()
 {
-    LoadFolder(NodeKind::ViewsFolder, STR_VIEW_FOLDER_WORD, OBJECT_IMAGE_VIEW, g_arrViewNames);
+    FillObjects(std::numeric_limits<size_t>::max());
 }
 
 void CDbTreeCtrl::AddFieldsFolder(const std::wstring& table, QTreeWidgetItem* tableItem)
@@ -301,14 +367,20 @@ void CDbTreeCtrl::AddFieldsFolder(const std::wstring& table, QTreeWidgetItem* ta
         AddItem(folder, field.m_strName, NodeKind::Field, OBJECT_IMAGE_COLUMN);
 }
 
-QTreeWidgetItem* CDbTreeCtrl::FindItemByKind(QTreeWidgetItem* start, NodeKind kind) const
+QTreeWidgetItem* CDbTreeCtrl::FindItemByKind(QTreeWidgetItem* start, NodeKind kind)
+{
+    FinishFill();
+    return FindDescendantByKind(start, kind);
+}
+
+QTreeWidgetItem* CDbTreeCtrl::FindDescendantByKind(QTreeWidgetItem* start, NodeKind kind)
 {
     if (!start)
         return nullptr;
     if (KindOf(start) == KindValue(kind))
         return start;
     for (int i = 0; i < start->childCount(); ++i)
-        if (QTreeWidgetItem* found = FindItemByKind(start->child(i), kind))
+        if (QTreeWidgetItem* found = FindDescendantByKind(start->child(i), kind))
             return found;
     return nullptr;
 }
@@ -459,7 +531,12 @@ void CDbTreeCtrl::FollowNameLists(const std::vector<std::wstring>& changedTables
 void CDbTreeCtrl::Clear()
 {
     CancelRename();
-    m_tree.clear();
+    m_arrPendingFolders.clear();
+    // Tens of thousands of items take a while to delete: they leave the tree now.
+    while (m_tree.topLevelItemCount() > 0)
+        m_arrDiscarded.push_back(m_tree.takeTopLevelItem(m_tree.topLevelItemCount() - 1));
+    if (!m_arrDiscarded.empty())
+        m_fillTimer.start();
     ReportSelection(nullptr);
 }
 

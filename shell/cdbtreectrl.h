@@ -7,9 +7,12 @@
 #include "platform/messagetarget.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,12 @@ bool ConfirmObjectDelete(QWidget* owner);
 // While nonzero the tree's clicks select and expand items but send no messages.
 extern int g_bTreeClickLock;
 
+// Objects put into the tree in one turn of the event loop while it fills (a table with
+// its Fields folder and columns counts as one), and items of the database before
+// deleted in one turn.
+inline constexpr size_t TREE_FILL_SLICE = 128;
+inline constexpr size_t TREE_DISCARD_SLICE = 4096;
+
 // The tree control: it handles each left click and double-click as usual first (the
 // selection moves, a double-click expands or collapses) and then tells its
 // CDbTreeCtrl, unless clicks are locked.
@@ -116,6 +125,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// The tree fills its four folders from the name lists a slice of objects at a time: the
+// first slice at once, the others in later turns of the event loop, so that a file of
+// thousands of tables opens with the window painting. The folders' counts show at once.
+// Every operation that looks for an item finishes the filling first, so it finds what a
+// tree filled at once would hold. The items of the database before leave the tree at
+// once when it is cleared and are deleted a slice at a time.
 class CDbTreeCtrl : public QWidget, public platform::MessageTarget {
 public:
     static constexpr int TREE_ID = 9007;
@@ -140,6 +155,10 @@ public:
     void LoadIndexes();
     void LoadTriggers();
     void LoadViews();
+    // True while folders still wait for some of their objects.
+    bool IsFilling() const { return !m_arrPendingFolders.empty(); }
+    // Puts every object still waiting into its folder now.
+    void FinishFill();
 
     // Keeping the tree in step after a create, a column add or a drop.
     void AddTable(const std::wstring& name);
@@ -197,8 +216,9 @@ public:
     CObjectTreeView* GetTreeView() { return &m_tree; }
     QLineEdit* GetRenameEdit() { return &m_editRename; }
     QTreeWidgetItem* GetRenameItem() const { return m_hRenameItem; }
-    // The item of the kind: the start item itself, else among its descendants, depth first.
-    QTreeWidgetItem* FindItemByKind(QTreeWidgetItem* start, NodeKind kind) const;
+    // The item of the kind: the start item itself, else among its descendants, depth
+    // first, once the tree is filled.
+    QTreeWidgetItem* FindItemByKind(QTreeWidgetItem* start, NodeKind kind);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -206,8 +226,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A folder whose objects are still being put in, from the next name on.
+    struct PendingFolder {
+        QTreeWidgetItem* folder;
+        NodeKind itemKind;
+        int image;
+        std::vector<std::wstring> names;
+        size_t next = 0;
+    };
+
+    static QTreeWidgetItem* NewItem(const std::wstring& text, NodeKind kind, int image);
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::wstring& text, NodeKind kind, int image);
-    void LoadFolder(NodeKind folderKind, const wchar_t* word, int image, const std::vector<std::wstring>& names);
+    // The folder under the root with its count; its objects wait for their slices.
+    void LoadFolder(QTreeWidgetItem* root, NodeKind folderKind, const wchar_t* word, int image,
+                    const std::vector<std::wstring>& names);
+    // Puts at most `count` waiting objects into their folders, in folder order; how many it put.
+    size_t FillObjects(size_t count);
+    // One turn's slice: items discarded and objects put in; the timer stops when nothing waits.
+    void FillSlice();
+    static QTreeWidgetItem* FindDescendantByKind(QTreeWidgetItem* start, NodeKind kind);
     void AddFieldsFolder(const std::wstring& table, QTreeWidgetItem* tableItem);
     void AddObject(NodeKind folderKind, const wchar_t* word, int image, const std::wstring& name);
     void RemoveObject(NodeKind folderKind, const wchar_t* word, const std::wstring& name);
@@ -244,4 +281,8 @@ private:
     std::wstring m_strSentText;  // every other text the tree sends
     QTreeWidgetItem* m_pReportedItem = nullptr; // the item the main frame heard of last
     bool m_bSelectionReported = false;
+    std::deque<PendingFolder> m_arrPendingFolders;
+    std::vector<QTreeWidgetItem*> m_arrDiscarded; // out of the tree, to be deleted with their children
+    size_t m_nFillLeft = 0; // objects the slice being filled may still put in
+    QTimer m_fillTimer;
 };

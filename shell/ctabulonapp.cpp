@@ -35,9 +35,6 @@
 #include <QProcess>
 #include <QScreen>
 
-#include <chrono>
-#include <future>
-
 CTabulonApp* g_pTabulonApp = nullptr;
 
 namespace {
@@ -50,14 +47,9 @@ constexpr wchar_t DATABASE_FILTER[] = L"SQLite Files (*.db *.db3 *.sqlite *.sqli
 // The errno value of a failure, 0 when the copy was made.
 int CopyDatabaseAside(const std::wstring& source, const std::wstring& target)
 {
-    auto copy = std::async(std::launch::async, [&] { return CopyDatabaseFile(source, target, nullptr, {}); });
-    platform::WaitResponsively([&](bool brief) {
-        if (brief)
-            return copy.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready;
-        copy.wait();
-        return true;
-    });
-    return copy.get().error;
+    DatabaseCopyResult copy;
+    platform::RunAside([&] { copy = CopyDatabaseFile(source, target, nullptr, {}); });
+    return copy.error;
 }
 
 } // namespace

@@ -198,18 +198,9 @@ const wchar_t* CDataAccess::GetCellText(int row, int column)
 }
 
 CDataAccess::ViewportRead::ViewportRead(CDataAccess* data)
+    : ReadTransaction(data && data->m_pRecSet && !data->m_bSorting && data->IsLoadEnded() ? data->m_pRecSet->m_pDatabase
+                                                                                          : nullptr)
 {
-    CADbSqlDb* db = data && data->m_pRecSet ? data->m_pRecSet->m_pDatabase : nullptr;
-    if (db && !data->m_bSorting && !IsHeldLong(*db) && data->IsLoadEnded() && !db->InTransaction() &&
-        db->ExecuteQuietly(L"BEGIN"))
-        m_pDb = db;
-}
-
-CDataAccess::ViewportRead::~ViewportRead()
-{
-    // A read ends with nothing to store; should COMMIT fail, ROLLBACK ends it all the same.
-    if (m_pDb && m_pDb->InTransaction() && !m_pDb->ExecuteQuietly(L"COMMIT"))
-        m_pDb->ExecuteQuietly(L"ROLLBACK");
 }
 
 bool CDataAccess::ReadRow(int row, std::vector<ColumnValue>& into, RowId& rowid, bool forEdit)
@@ -222,8 +213,7 @@ bool CDataAccess::ReadRow(int row, std::vector<ColumnValue>& into, RowId& rowid,
         ColumnValue& cell = into[column];
         // The exact value first: reading a value as text may convert it in the statement.
         cell.m_value = exact ? m_pRecSet->GetFieldSqlValue(static_cast<int>(column)) : SqlValue();
-        const wchar_t* text = m_pRecSet->GetFieldValue(static_cast<int>(column));
-        cell.m_strValue = text ? text : L"";
+        m_pRecSet->ReadFieldValue(static_cast<int>(column), cell.m_strValue);
         cell.m_bModified = false;
     }
     m_pRecSet->CloseRowStmt();

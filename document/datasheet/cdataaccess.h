@@ -8,6 +8,7 @@
 // makes an edit or an undo reach another row.
 #include "data/cadbsqlquery.h"
 #include "data/cadbsqlrecset.h"
+#include "data/readtransaction.h"
 #include "data/sqlvalue.h"
 #include "document/datasheet/crecset.h"
 #include "document/session/connectionuser.h"
@@ -65,15 +66,9 @@ public:
     // locked and checked once per paint instead of once per row, and every row shown
     // comes from one snapshot. Inside a transaction already open it does nothing, nor
     // while the rows load: the loader's open query holds a read transaction then.
-    class ViewportRead {
+    class ViewportRead : public ReadTransaction {
     public:
         explicit ViewportRead(CDataAccess* data);
-        ~ViewportRead();
-        ViewportRead(const ViewportRead&) = delete;
-        ViewportRead& operator=(const ViewportRead&) = delete;
-
-    private:
-        CADbSqlDb* m_pDb = nullptr; // set when this read began the transaction
     };
     // The user changed the cell's text to text. CELL_REFUSED (refused or failed; the
     // failure is shown), CELL_STORED, CELL_ROW_INSERTED (rowChanged on the new-row line

@@ -14,9 +14,11 @@
 // The grid's geometry and scrolling: where lines and cells lie, the scroll ranges, the
 // lines that change, and the scrolls that bring a row or a column into view.
 
-// The vertical scroll bar. A jump moves only its slider, so only the slider's old and
-// new places are painted again, not the whole bar: a tall repaint costs more than the
-// rows it shows, as the raster engine hands tall fills to worker threads.
+// The vertical scroll bar. A jump moves only its slider, and rows that load or go size
+// and move only its slider, so only the slider's old and new places are painted again,
+// not the whole bar: a tall repaint costs more than the rows it shows, as the raster
+// engine hands tall fills to worker threads, and while a large table loads its row
+// count changes many times a second.
 class CListCtrlCombo::VerticalScrollBar : public QScrollBar {
 public:
     explicit VerticalScrollBar(QWidget* parent)
@@ -27,9 +29,10 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        // A press or a drag changes more than the slider's place: the whole bar then.
-        if (change != SliderValueChange || m_rectPaintedSlider.isNull() || isSliderDown() ||
-            QApplication::mouseButtons() != Qt::NoButton) {
+        // A press or a drag changes more than the slider's place, and a slider comes or
+        // goes with an empty range: the whole bar then.
+        if (change == SliderOrientationChange || m_rectPaintedSlider.isNull() || m_bPaintedEmpty ||
+            maximum() == minimum() || isSliderDown() || QApplication::mouseButtons() != Qt::NoButton) {
             QScrollBar::sliderChange(change);
             return;
         }
@@ -42,6 +45,7 @@ protected:
     {
         QScrollBar::paintEvent(event);
         m_rectPaintedSlider = SliderRect();
+        m_bPaintedEmpty = maximum() == minimum();
     }
 
 private:
@@ -61,6 +65,7 @@ private:
     }
 
     QRect m_rectPaintedSlider; // where the last paint put the slider
+    bool m_bPaintedEmpty = false; // the last paint's range was empty
 };
 
 void CListCtrlCombo::InitScrolling()

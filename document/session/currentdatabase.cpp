@@ -13,11 +13,14 @@
 #include "data/formatstring.h"
 #include "data/lockwait.h"
 #include "data/longstatement.h"
+#include "data/readtransaction.h"
 #include "data/statementtext.h"
 #include "platform/messagebox.h"
+#include "platform/uiwait.h"
 #include "platform/waitcursor.h"
 
 #include <cwctype>
+#include <optional>
 
 ForeignKeyMap* g_pForeignKeyMap = nullptr;
 std::wstring g_strCurrentDbPath;
@@ -121,16 +124,26 @@ bool ProbeDatabaseFile(const std::wstring& path)
                              platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
-    std::wstring errorText;
-    CADbSqlQuery query;
-    GetTableNames(probe, query, errorText);
-    query.Finalize();
-    try {
-        probe.CloseDb();
-    } catch (const CADbSqlException&) {
-        // The probe's own connection; its destructor tries again.
-    }
-    return errorText.empty();
+    // The table names of a file of thousands of tables take a while to read: on a thread
+    // of their own, while the window paints.
+    std::optional<CADbSqlException> listFailure;
+    platform::RunAside([&] {
+        CADbSqlQuery query;
+        try {
+            QueryTableNames(probe, query);
+        } catch (const CADbSqlException& e) {
+            listFailure = e;
+        }
+        query.Finalize();
+        try {
+            probe.CloseDb();
+        } catch (const CADbSqlException&) {
+            // The probe's own connection; its destructor tries again.
+        }
+    });
+    if (listFailure)
+        ShowFailureBox(*listFailure, LOC_LIST_TABLES);
+    return !listFailure;
 }
 
 bool LoadTableNames()
@@ -159,11 +172,23 @@ void LoadViewNames()
 
 void LoadSchemaNames()
 {
+    // The engine reads a file's schema before its first list, and after every change of
+    // it; for thousands of tables that takes a while, so it reads it on a thread of its
+    // own while the window paints (and the windows read nothing from the connection). A
+    // schema that cannot be read fails the lists below, which say why.
+    if (g_pCurrentDb) {
+        const HeldLong held(*g_pCurrentDb);
+        platform::RunAside([] { g_pCurrentDb->ExecuteQuietly(L"SELECT 1 FROM sqlite_master LIMIT 0"); });
+    }
     LoadIndexNames();
     LoadTriggerNames();
     LoadViewNames();
-    // The table names come with the map.
-    BuildForeignKeyMap();
+    // A map read before follows the schema at once; one never asked for (one engine
+    // list per table) waits until the diagram or the related records first need it.
+    if (g_pForeignKeyMap && g_pForeignKeyMap->m_bIndexed)
+        BuildForeignKeyMap();
+    else
+        LoadTableNames();
 }
 
 void BuildForeignKeyMap()
@@ -173,6 +198,8 @@ void BuildForeignKeyMap()
         return;
     LoadTableNames();
     g_pForeignKeyMap->m_arrEntries.clear();
+    // The lists of every table in one read.
+    const ReadTransaction read(g_pCurrentDb);
     for (const std::wstring& table : g_arrTableNames) {
         ForeignKeyMapEntry entry;
         entry.m_strTableName = table;
@@ -212,6 +239,7 @@ void IndexForeignKeyMap()
     if (!g_pForeignKeyMap)
         return;
     std::vector<ForeignKeyMapEntry>& entries = g_pForeignKeyMap->m_arrEntries;
+    g_pForeignKeyMap->IndexNames();
     for (size_t i = 0; i < entries.size(); ++i) {
         // A table is a child of every table it has a key to, once each; a table without
         // keys is nobody's child, whatever table names there are (the empty one too).

@@ -40,7 +40,9 @@ bool LoadTableNames();
 void LoadIndexNames();
 void LoadTriggerNames();
 void LoadViewNames();
-// Brings the four name lists and the foreign-key map to what the database holds now.
+// Brings the four name lists to what the database holds now, and the foreign-key map
+// too once it has been built; a map never built is built when first needed
+// (BuildForeignKeyMap where m_bIndexed is 0).
 void LoadSchemaNames();
 
 void BuildForeignKeyMap();

@@ -10,10 +10,25 @@ const ForeignKey* ForeignKeyMapEntry::FindKeyTo(const std::wstring& parent) cons
     return nullptr;
 }
 
+void ForeignKeyMap::IndexNames() const
+{
+    m_exactNames.clear();
+    m_foldedNames.clear();
+    // The first entry of a name keeps it.
+    for (size_t i = 0; i < m_arrEntries.size(); ++i) {
+        const std::wstring& name = m_arrEntries[i].m_strTableName;
+        m_exactNames.emplace(name, static_cast<int>(i));
+        m_foldedNames.emplace(platform::FoldAsciiCase(name), static_cast<int>(i));
+    }
+    m_nIndexedEntries = m_arrEntries.size();
+}
+
 int ForeignKeyMap::FindTable(const std::wstring& name) const
 {
-    for (size_t i = 0; i < m_arrEntries.size(); ++i)
-        if (platform::EqualsAsciiNoCase(m_arrEntries[i].m_strTableName, name))
-            return static_cast<int>(i);
-    return -1;
+    if (m_nIndexedEntries != m_arrEntries.size())
+        IndexNames();
+    if (const auto exact = m_exactNames.find(name); exact != m_exactNames.end())
+        return exact->second;
+    const auto folded = m_foldedNames.find(platform::FoldAsciiCase(name));
+    return folded == m_foldedNames.end() ? -1 : folded->second;
 }

@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QWidget;
@@ -33,10 +34,18 @@ struct ForeignKeyMapEntry {
 
 class ForeignKeyMap {
 public:
-    // The first entry whose table has the name, ASCII letters compared without case
-    // as the engine compares names; -1 when none.
+    // The entry of the table with the name: the first one bearing it exactly, else the
+    // first one bearing it with ASCII letters folded, as the engine matches names; -1
+    // when none. The names are looked up by hash: FindTable reads them again once entries
+    // were added or removed, IndexNames after a name was changed in place.
     int FindTable(const std::wstring& name) const;
+    void IndexNames() const;
 
     int m_bIndexed = 0;
     std::vector<ForeignKeyMapEntry> m_arrEntries;
+
+private:
+    mutable std::unordered_map<std::wstring, int> m_exactNames;
+    mutable std::unordered_map<std::wstring, int> m_foldedNames;
+    mutable size_t m_nIndexedEntries = 0;
 };

@@ -31,9 +31,9 @@ class TreeTest : public testing::Test {
 protected:
     void TearDown() override { DestroyDatabaseGlobals(); }
 
-    void Load(const std::string& script)
+    void Load(const std::string& script, const std::wstring& file = L"objects.db")
     {
-        m_path = m_folder.MakeDatabase(L"objects.db", script);
+        m_path = m_folder.MakeDatabase(file, script);
         DestroyDatabaseGlobals();
         CreateDatabaseGlobals();
         g_strCurrentDbPath = g_strDocDbPath = m_path;
@@ -633,3 +633,66 @@ TEST_F(TreeTest, RenameDroppedWithItsItem)
 }
 
 } // namespace
+
+// A file of many tables fills the tree a slice at a time: the first slice at once, with
+// every folder and its count, the rest in later turns of the event loop, until each
+// folder holds exactly its name list in order, every table with its Fields folder.
+// Looking for an item while the tree fills finds it, as in a tree filled at once: a
+// table not yet shown is removed, and a table added goes after all the others.
+TEST_F(TreeTest, ManyTablesFillInSlicesAndLookUpsFindEveryItem)
+{
+    constexpr int kTables = 3 * static_cast<int>(TREE_FILL_SLICE) + 5;
+    std::string script;
+    QStringList names;
+    for (int i = 0; i < kTables; ++i) {
+        const std::string name = "t" + std::to_string(1000 + i);
+        script += "CREATE TABLE " + name + "(a, b" + (i % 2 ? ", c" : "") + ");";
+        names << QString::fromStdString(name);
+    }
+    script += "CREATE INDEX i1 ON t1000(a); CREATE VIEW v1 AS SELECT 1;";
+
+    const auto filled = [&] {
+        QTreeWidgetItem* tables = Root()->child(0);
+        EXPECT_EQ(tables->text(0), QStringLiteral("Table(%1)").arg(kTables));
+        EXPECT_EQ(Texts(tables), names);
+        for (int i = 0; i < tables->childCount(); ++i) {
+            ASSERT_EQ(tables->child(i)->childCount(), 1) << i;
+            EXPECT_EQ(tables->child(i)->child(0)->text(0), i % 2 ? "Field(3)" : "Field(2)");
+        }
+        EXPECT_EQ(Texts(Root()->child(1)), QStringList({"i1"}));
+        EXPECT_EQ(Texts(Root()->child(3)), QStringList({"v1"}));
+    };
+
+    Load(script);
+    ASSERT_TRUE(m_tree.IsFilling());
+    EXPECT_EQ(Texts(Root()), QStringList({QStringLiteral("Table(%1)").arg(kTables), "Index(1)", "Trigger(0)", "View(1)"}));
+    EXPECT_EQ(Root()->child(0)->childCount(), static_cast<int>(TREE_FILL_SLICE));
+    EXPECT_EQ(Root()->child(1)->childCount(), 0);
+    QTRY_VERIFY(!m_tree.IsFilling());
+    filled();
+
+    m_tree.Clear();
+    Load(script, L"again.db");
+    ASSERT_TRUE(m_tree.IsFilling());
+    m_tree.RemoveTable(names.last().toStdWString());
+    names.removeLast();
+    testing_support::ExecRaw(m_path, "CREATE TABLE aaa(x);");
+    m_tree.AddTable(L"aaa");
+    names << "aaa";
+    EXPECT_FALSE(m_tree.IsFilling());
+    QTreeWidgetItem* tables = Root()->child(0);
+    EXPECT_EQ(Texts(tables), names);
+    EXPECT_EQ(tables->text(0), QStringLiteral("Table(%1)").arg(kTables));
+    EXPECT_EQ(Texts(tables->child(tables->childCount() - 1)->child(0)), QStringList({"x"}));
+
+    // A database opened while the tree still fills shows only its own objects.
+    m_tree.Clear();
+    Load(script, L"third.db");
+    ASSERT_TRUE(m_tree.IsFilling());
+    m_tree.Clear();
+    EXPECT_EQ(m_tree.GetTreeView()->topLevelItemCount(), 0);
+    Load("CREATE TABLE only(x);", L"only.db");
+    QTRY_VERIFY(!m_tree.IsFilling());
+    EXPECT_EQ(Texts(Root()->child(0)), QStringList({"only"}));
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}

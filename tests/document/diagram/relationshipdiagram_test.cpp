@@ -341,6 +341,65 @@ TEST_F(RelationshipDiagram, ScrollsInSteps)
     EXPECT_EQ(diagram.DiagramLinks(), lines);
 }
 
+// A diagram of many tables makes the windows of the visible area, and more up to its
+// first slice, at once, and the others a slice at a time in later turns of the event loop; a
+// table that scrolling brings into view has its window at once, in its place and shown.
+// Until a table has its window its line ends where the window will stand, so the lines
+// are the same before and after.
+TEST_F(RelationshipDiagram, ManyTablesGetTheirWindowsVisibleFirstThenInSlices)
+{
+    // A parent with a row of children that runs far off to the right, and a column of
+    // tables without keys that runs far down.
+    std::vector<std::pair<std::wstring, std::wstring>> tables{{L"p", L""}};
+    for (int i = 0; i < 40; ++i)
+        tables.emplace_back(L"c" + std::to_wstring(i), L"p");
+    for (int i = 0; i < 40; ++i)
+        tables.emplace_back(L"r" + std::to_wstring(i), L"");
+    const ForeignKeyMap map = MakeMap(tables);
+    CRelationshipDiagram diagram;
+    diagram.resize(500, 400);
+    diagram.show();
+    diagram.BuildRelationshipDiagram(map);
+    const DiagramLayout& layout = diagram.GetLayout();
+    const auto shownRect = [&](int entry) {
+        return layout.m_arrRects[static_cast<size_t>(entry)].translated(-40 * diagram.GetHScrollPos(),
+                                                                        -30 * diagram.GetVScrollPos());
+    };
+    const auto visibleHaveWindows = [&] {
+        int visible = 0;
+        for (int entry = 0; entry < static_cast<int>(map.m_arrEntries.size()); ++entry) {
+            if (!shownRect(entry).intersects(diagram.viewport()->rect()))
+                continue;
+            ++visible;
+            const CDiagramTableWnd* window = diagram.GetWindow(entry);
+            EXPECT_TRUE(window && window->isVisible()) << entry;
+            EXPECT_EQ(window ? window->geometry() : QRect(), shownRect(entry)) << entry;
+        }
+        return visible;
+    };
+
+    ASSERT_EQ(diagram.GetWindows().size(), DIAGRAM_FIRST_WINDOWS);
+    EXPECT_GT(visibleHaveWindows(), 3);
+    const std::vector<QLine> lines = diagram.DiagramLinks();
+    EXPECT_EQ(lines.size(), 40u);
+
+    // The far ends at once, before the next slice.
+    diagram.verticalScrollBar()->setValue(diagram.GetVScrollMax());
+    EXPECT_GT(visibleHaveWindows(), 1);
+    diagram.verticalScrollBar()->setValue(0);
+    diagram.horizontalScrollBar()->setValue(diagram.GetHScrollMax());
+    EXPECT_GT(visibleHaveWindows(), 1);
+    EXPECT_FALSE(diagram.AllWindowsMade());
+    EXPECT_GT(diagram.GetWindows().size(), DIAGRAM_FIRST_WINDOWS);
+    diagram.horizontalScrollBar()->setValue(0);
+
+    QTRY_VERIFY(diagram.AllWindowsMade());
+    EXPECT_EQ(diagram.GetWindows().size(), map.m_arrEntries.size());
+    for (int entry = 0; entry < static_cast<int>(map.m_arrEntries.size()); ++entry)
+        EXPECT_EQ(diagram.GetWindow(entry)->geometry(), shownRect(entry)) << entry;
+    EXPECT_EQ(diagram.DiagramLinks(), lines);
+}
+
 // The strip holds nine pictures: seven drawn, each its own, and two empty places.
 TEST(ObjectImageList, NinePicturesByIndex)
 {

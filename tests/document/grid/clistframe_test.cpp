@@ -529,9 +529,10 @@ TEST_F(Datasheet, PaintEndsItsReadTransactionAndKeepsAnOpenOne)
     m_model->m_pRecSet->m_pDatabase->ExecuteCmd(L"ROLLBACK");
 }
 
-// A jump repaints only the rows of the scroll bar where its slider was and where it is
-// now; what the window then shows of the bar is what a full paint of it draws.
-TEST_F(Datasheet, JumpRepaintsOnlyTheScrollBarsSliderPlaces)
+// A jump, and rows that come or go (a load's progress, a delete), repaint only the rows
+// of the scroll bar where its slider was and where it is now; what the window then shows
+// of the bar is what a full paint of it draws.
+TEST_F(Datasheet, JumpsAndNewRowsRepaintOnlyTheScrollBarsSliderPlaces)
 {
     OpenDatabase(NumberedTable(5000));
     OpenDatasheet(L"t");
@@ -548,21 +549,32 @@ TEST_F(Datasheet, JumpRepaintsOnlyTheScrollBarsSliderPlaces)
         }
     } painted;
     bar->installEventFilter(&painted);
-    for (int top : {2500, 40, 4900, 1234, 0}) {
+    const struct {
+        const char* change;
+        int value;
+    } steps[] = {{"top", 2500}, {"top", 40},     {"top", 4900},  {"top", 1234},   {"top", 0},
+                 {"lines", 60000}, {"lines", 2000000}, {"top", 1500000}, {"lines", 1800000}, {"lines", 5001}};
+    for (const auto& step : steps) {
         painted.rects.clear();
-        bar->setValue(top);
+        if (std::string(step.change) == "top")
+            bar->setValue(step.value);
+        else
+            Grid()->SetItemCountEx(step.value);
         Grid()->viewport()->repaint();
-        ASSERT_EQ(bar->value(), top);
-        ASSERT_FALSE(painted.rects.empty());
+        QApplication::processEvents();
+        if (std::string(step.change) == "top") {
+            ASSERT_EQ(bar->value(), step.value);
+        }
+        ASSERT_FALSE(painted.rects.empty()) << step.change << " " << step.value;
         for (const QRect& rect : painted.rects)
-            EXPECT_LT(rect.height(), bar->height() / 2) << "top " << top;
+            EXPECT_LT(rect.height(), bar->height() / 2) << step.change << " " << step.value;
         const QPoint at = bar->mapTo(bar->window(), QPoint(0, 0));
         const QImage shown =
             bar->screen()->grabWindow(bar->window()->winId(), at.x(), at.y(), bar->width(), bar->height()).toImage();
         const QImage full = bar->grab().toImage();
         ASSERT_EQ(shown.size(), full.size());
         EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), full.convertToFormat(QImage::Format_RGB32))
-            << "top " << top;
+            << step.change << " " << step.value;
     }
     bar->removeEventFilter(&painted);
 }

@@ -151,6 +151,59 @@ TEST_F(CurrentDatabase, ForeignKeyMapKeepsEveryKeyAndNoTableIsEveryonesParent)
     EXPECT_TRUE(Entry(L"loose").m_strParentTable.empty());
 }
 
+// A table is found by its name as the engine finds it: the entry bearing the name exactly
+// first, else the first bearing it with ASCII letters folded; no other letter folds.
+TEST(ForeignKeyMapLookup, ExactNameFirstThenAsciiLetterCase)
+{
+    ForeignKeyMap map;
+    for (const wchar_t* name : {L"Orders", L"orders", L"\u00c9lan", L"x\"Y"}) {
+        ForeignKeyMapEntry entry;
+        entry.m_strTableName = name;
+        map.m_arrEntries.push_back(entry);
+    }
+    const struct {
+        const wchar_t* name;
+        int entry;
+    } cases[] = {{L"orders", 1},        {L"Orders", 0},        {L"ORDERS", 0}, {L"\u00c9LAN", 2},
+                 {L"\u00e9lan", -1},    {L"X\"y", 3},          {L"order", -1}, {L"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(map.FindTable(c.name), c.entry) << testing_support::Utf8(c.name);
+    // Entries added later are found too.
+    ForeignKeyMapEntry later;
+    later.m_strTableName = L"later";
+    map.m_arrEntries.push_back(later);
+    EXPECT_EQ(map.FindTable(L"LATER"), 4);
+}
+
+// Opening reads the name lists but no table's keys: the map waits, empty and unindexed,
+// for its first reader. Built inside a transaction the user opened it leaves that open,
+// and outside one it leaves none; a schema change with as many tables as before is
+// followed by name.
+TEST_F(CurrentDatabase, TheMapWaitsForItsFirstReader)
+{
+    OpenDatabase(L"fk.db", "CREATE TABLE p(id INTEGER PRIMARY KEY); CREATE TABLE c(p_id REFERENCES p(id));");
+    LoadSchemaNames();
+    EXPECT_EQ(g_arrTableNames, (std::vector<std::wstring>{L"c", L"p"}));
+    EXPECT_EQ(g_pForeignKeyMap->m_bIndexed, 0);
+    EXPECT_TRUE(g_pForeignKeyMap->m_arrEntries.empty());
+
+    ASSERT_TRUE(ExecuteSql(L"BEGIN"));
+    BuildForeignKeyMap();
+    EXPECT_TRUE(g_pCurrentDb->InTransaction());
+    ASSERT_TRUE(ExecuteSql(L"COMMIT"));
+    EXPECT_EQ(Entry(L"p").m_arrChildren, std::vector<int>{g_pForeignKeyMap->FindTable(L"c")});
+
+    ASSERT_TRUE(ExecuteSql(L"DROP TABLE c"));
+    ASSERT_TRUE(ExecuteSql(L"CREATE TABLE k(p_id REFERENCES p(id))"));
+    LoadSchemaNames();
+    EXPECT_FALSE(g_pCurrentDb->InTransaction());
+    EXPECT_EQ(g_pForeignKeyMap->m_bIndexed, 1);
+    EXPECT_EQ(g_pForeignKeyMap->FindTable(L"c"), -1);
+    EXPECT_EQ(Entry(L"k").m_strParentTable, L"p");
+    EXPECT_EQ(Entry(L"p").m_arrChildren, std::vector<int>{g_pForeignKeyMap->FindTable(L"k")});
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
 TEST_F(CurrentDatabase, SchemaChangeMakesTheMapStale)
 {
     OpenDatabase(L"fk.db", "CREATE TABLE p(id INTEGER PRIMARY KEY);");
