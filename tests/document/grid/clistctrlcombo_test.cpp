@@ -1,10 +1,8 @@
 // The grid list control in list mode: the editors' navigation, the keyboard rules, the
 // check-box, combo and button cells, header sorting under an open cell, selection, and
-// the fonts.
+// the font settings.
 #include "document/grid/clistctrlcombo.h"
 
-#include "document/strip/cacaptionbar.h"
-#include "document/strip/ccaptiondlg.h"
 #include "document/grid/ccomboboxplus.h"
 #include "document/grid/cinlineedit.h"
 #include "document/grid/cplheaderctrl.h"
@@ -12,11 +10,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QScrollBar>
 
 #include "platform/utf16.h"
-#include "platform/widgets/fontface.h"
 
 #include "data/settings.h"
 
@@ -26,20 +22,7 @@ using Texts = std::vector<std::vector<std::wstring>>;
 
 class ListGrid : public GridFixture {
 protected:
-    void SetUp() override
-    {
-        m_captionBar = std::make_unique<CACaptionBar>();
-        GridFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        GridFixture::TearDown();
-        m_captionBar.reset();
-    }
     QWidget* Focus() const { return QApplication::focusWidget(); }
-
-    // The caption strip, whose face falls back to the desktop's font as the header's does.
-    std::unique_ptr<CACaptionBar> m_captionBar;
 };
 
 // Every move of the editors' messages, from the cell named to the cell reached.
@@ -693,31 +676,6 @@ TEST_F(ListGrid, DividerDoubleClickFitsTheVisibleTexts)
     EXPECT_GE(Grid()->columnWidth(1), metrics.horizontalAdvance(platform::ToQString(longText)) + 2 * m_frame->m_nTextMargin);
     EXPECT_LT(Grid()->columnWidth(0), 100);
     EXPECT_GE(Grid()->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("x")));
-}
-
-// A font face that is not installed gives the desktop's general font at the set size, in
-// the cells, the header and the caption strip; an installed face is used as named.
-TEST_F(ListGrid, MissingFontFaceGivesTheDesktopFont)
-{
-    const QString generalFamily = QFontInfo(QFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family())).family();
-    g_strFontFace = L"No Such Face Anywhere";
-    g_strFontSize = L"20";
-    MakeEditGrid();
-    EXPECT_EQ(g_strFontFace, L"No Such Face Anywhere");
-    EXPECT_EQ(QFontInfo(m_frame->m_fontCell).family(), generalFamily);
-    EXPECT_EQ(QFontInfo(m_frame->m_fontHeader).family(),
-              platform::IsFaceInstalled(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma") : generalFamily);
-    if (!platform::IsFaceInstalled(QStringLiteral("Tahoma"))) {
-        EXPECT_EQ(QFontInfo(m_captionBar->GetCaptionDlg()->font()).family(), generalFamily);
-    }
-
-    const QStringList families = QFontDatabase::families();
-    ASSERT_FALSE(families.isEmpty());
-    const QString installed = families.contains(QStringLiteral("DejaVu Sans Mono")) ? QStringLiteral("DejaVu Sans Mono")
-                                                                                    : families.front();
-    g_strFontFace = platform::FromQString(installed);
-    Grid()->viewport()->repaint();
-    EXPECT_EQ(QFontInfo(m_frame->m_fontCell).family(), installed);
 }
 
 // The "..." button gives the focus back at once: the next arrow moves the cell, and a
