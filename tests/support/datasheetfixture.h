@@ -64,11 +64,7 @@ protected:
     // waitLoaded: returns once loading ended and the new-row line is there.
     CListFrame& OpenDatasheet(const std::wstring& source, int mode = RECSET_MODE_TABLE, bool waitLoaded = true)
     {
-        m_model = std::make_unique<CDataAccess>();
-        m_model->m_pDataInterface = &m_bridge;
-        m_bridge.m_pDataAccess = m_model.get();
-        EXPECT_TRUE(m_model->Open(source, mode));
-        m_model->InitRowBuffers();
+        EXPECT_TRUE(OpenModel(source, mode));
         MakeDatasheetFrame();
         m_frame->m_strTitle = source;
         m_frame->Create(&m_owner, QRect(0, 0, 600, 380));
@@ -93,6 +89,18 @@ protected:
             }, 10000));
         }
         return *m_frame;
+    }
+
+    // The model of the source (mode 0 table, 1 query), wired to the bridge as the document
+    // wires it, its rows loading; false when it did not open.
+    bool OpenModel(const std::wstring& source, int mode)
+    {
+        m_model = std::make_unique<CDataAccess>();
+        m_model->m_pDataInterface = &m_bridge;
+        m_bridge.m_pDataAccess = m_model.get();
+        const bool opened = m_model->Open(source, mode);
+        m_model->InitRowBuffers();
+        return opened;
     }
 
     // A grid frame, not yet created, over rows of its own that the bridge tells, in place

@@ -42,11 +42,7 @@ protected:
     void CreateUninitialisedDatasheet(int rows)
     {
         OpenDatabase(NumberedTable(rows));
-        m_model = std::make_unique<CDataAccess>();
-        m_model->m_pDataInterface = &m_bridge;
-        m_bridge.m_pDataAccess = m_model.get();
-        ASSERT_TRUE(m_model->Open(L"t", RECSET_MODE_TABLE));
-        m_model->InitRowBuffers();
+        ASSERT_TRUE(OpenModel(L"t", RECSET_MODE_TABLE));
         MakeDatasheetFrame();
         m_frame->Create(&m_owner, QRect(0, 0, 600, 380));
         for (const wchar_t* name : {L"id", L"name", L"qty"})
