@@ -65,7 +65,7 @@ echo '#include "shell/cmainframe.h"' >> "$scratch/tree/document/grid/clistframe.
 expect fail "a room of document/ includes shell/"
 
 copy_tree
-echo '#include "document/windows/ctabulonview.h"' >> "$scratch/tree/tests/document/grid/clistframe_test.cpp"
+echo '#include "document/windows/ctabulonview.h"' >> "$scratch/tree/tests/document/grid/clistctrlcombo_test.cpp"
 expect pass "a grid test uses the windows room"
 
 exit $status

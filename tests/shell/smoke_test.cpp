@@ -241,6 +241,32 @@ TEST_F(RealProgram, ACloseDuringStartUpEndsTheProgram)
     }
 }
 
+// The program in the build folder works on the data file beside it, which its first
+// start fills; the file every test copies (and the install ships) is another one, which
+// no run touches: it stays as the build made it, without a row.
+TEST_F(RealProgram, ARunFromTheBuildFolderLeavesTheFileTestsCopyAsBuilt)
+{
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    };
+    const auto rows = [](const std::wstring& path) {
+        return QueryRaw(path, "SELECT (SELECT count(*) FROM Node) + (SELECT count(*) FROM NodeValue)");
+    };
+    const QString shipped = QStringLiteral(TABULON_APPDATA_FILE);
+    const QString own = QFileInfo(QStringLiteral(TABULON_EXECUTABLE)).absolutePath() + QStringLiteral("/Data/KVZDATA.KVZ");
+    const QByteArray before = contents(shipped);
+
+    const ProgramRun run = Run(QStringLiteral(TABULON_EXECUTABLE), {}, QStringLiteral("quit"), {});
+    ASSERT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(rows(platform::FromQString(own)), "0") << "the run wrote nothing into " << own.toStdString();
+
+    EXPECT_EQ(contents(shipped), before);
+    EXPECT_EQ(rows(platform::FromQString(shipped)), "0");
+    EXPECT_EQ(rows(m_folder.CopyAppDataFile()), "0");
+}
+
 // A damaged application data file is one box naming it, exit code 1, and the file as it was.
 TEST_F(RealProgram, ADamagedDataFileIsOneBoxAndStaysAsItWas)
 {

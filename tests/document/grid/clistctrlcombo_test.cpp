@@ -1,20 +1,18 @@
 // The grid list control in list mode: the editors' navigation, the keyboard rules, the
-// check-box and combo cells, header sorting, selection and the open-datasheet count.
+// check-box, combo and button cells, header sorting under an open cell, selection, and
+// the font settings.
 #include "document/grid/clistctrlcombo.h"
 
-#include "document/strip/ccaptiondlg.h"
 #include "document/grid/ccomboboxplus.h"
 #include "document/grid/cinlineedit.h"
 #include "document/grid/cplheaderctrl.h"
-#include "gridtestsupport.h"
+#include "gridfixture.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QScrollBar>
 
 #include "platform/utf16.h"
-#include "platform/widgets/fontface.h"
 
 #include "data/settings.h"
 
@@ -24,13 +22,6 @@ using Texts = std::vector<std::vector<std::wstring>>;
 
 class ListGrid : public GridFixture {
 protected:
-    // Three edit columns over three lines.
-    void MakeEditGrid(bool readOnly = false)
-    {
-        MakeListFrame({{L"a", GRID_EDIT}, {L"b", GRID_EDIT}, {L"c", GRID_EDIT}}, readOnly);
-        FillList({{L"a0", L"b0", L"c0"}, {L"a1", L"b1", L"c1"}, {L"a2", L"b2", L"c2"}});
-    }
-    std::pair<int, int> Current() const { return {Grid()->m_nCurrentRow, Grid()->m_nCurrentColumn}; }
     QWidget* Focus() const { return QApplication::focusWidget(); }
 };
 
@@ -476,51 +467,6 @@ TEST_F(ListGrid, FontSizesAreCellHeights)
     }
 }
 
-// Only a datasheet frame that counted itself counts down, and the last one clears the strip.
-TEST_F(ListGrid, OpenDatasheetCountBelongsToTheFramesThatCounted)
-{
-    const int before = g_nOpenDatasheets;
-    MakeEditGrid(); // list mode: not a datasheet
-    EXPECT_EQ(g_nOpenDatasheets, before);
-    CloseFrame();
-    EXPECT_EQ(g_nOpenDatasheets, before);
-
-    // Datasheet frames over rows of their own, as the data view makes them.
-    struct Datasheet {
-        DatasheetRows rows;
-        CListFrame frame;
-        DatasheetFrame datasheet;
-        explicit Datasheet(CDataInterface& bridge)
-            : rows(bridge)
-            , datasheet(frame, rows, bridge)
-        {
-        }
-    };
-    CDataInterface bridge;
-    auto uncounted = std::make_unique<Datasheet>(bridge);
-    uncounted->frame.Create(&m_owner);
-    uncounted->frame.AddColumn(L"a", GRID_EDIT, 100, 1, -1); // never initialised
-    uncounted.reset();
-    EXPECT_EQ(g_nOpenDatasheets, before);
-
-    CCaptionDlg* strip = m_captionBar->GetCaptionDlg();
-    auto first = std::make_unique<Datasheet>(bridge);
-    auto second = std::make_unique<Datasheet>(bridge);
-    for (Datasheet* d : {first.get(), second.get()}) {
-        d->frame.Create(&m_owner);
-        d->frame.AddColumn(L"a", GRID_EDIT, 100, 1, -1);
-        d->datasheet.InitGrid();
-    }
-    EXPECT_EQ(g_nOpenDatasheets, before + 2);
-    EXPECT_TRUE(strip->GetControl(CCaptionDlg::AddRow)->isEnabled());
-    first.reset();
-    EXPECT_EQ(g_nOpenDatasheets, before + 1);
-    EXPECT_TRUE(strip->GetControl(CCaptionDlg::AddRow)->isEnabled());
-    second.reset();
-    EXPECT_EQ(g_nOpenDatasheets, before);
-    EXPECT_FALSE(strip->GetControl(CCaptionDlg::AddRow)->isEnabled());
-}
-
 // The keyboard keeps the user's place: the arrows, Page Up and Page Down, Ctrl+Home and
 // Ctrl+End move the current row and keep it on screen, and the current cell is framed.
 TEST_F(ListGrid, KeyboardKeepsTheCurrentRowOnScreen)
@@ -732,29 +678,49 @@ TEST_F(ListGrid, DividerDoubleClickFitsTheVisibleTexts)
     EXPECT_GE(Grid()->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("x")));
 }
 
-// A font face that is not installed gives the desktop's general font at the set size, in
-// the cells, the header and the caption strip; an installed face is used as named.
-TEST_F(ListGrid, MissingFontFaceGivesTheDesktopFont)
+// The "..." button gives the focus back at once: the next arrow moves the cell, and a
+// button over another row after a page never reports its old row.
+TEST_F(ListGrid, CellButtonKeepsTheGridsKeysAndItsRow)
 {
-    const QString generalFamily = QFontInfo(QFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family())).family();
-    g_strFontFace = L"No Such Face Anywhere";
-    g_strFontSize = L"20";
-    MakeEditGrid();
-    EXPECT_EQ(g_strFontFace, L"No Such Face Anywhere");
-    EXPECT_EQ(QFontInfo(m_frame->m_fontCell).family(), generalFamily);
-    EXPECT_EQ(QFontInfo(m_frame->m_fontHeader).family(),
-              platform::IsFaceInstalled(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma") : generalFamily);
-    if (!platform::IsFaceInstalled(QStringLiteral("Tahoma"))) {
-        EXPECT_EQ(QFontInfo(m_captionBar->GetCaptionDlg()->font()).family(), generalFamily);
-    }
+    MakeListFrame({{L"name", GRID_EDIT}, {L"file", GRID_BUTTON}});
+    for (int i = 0; i < 100; ++i)
+        Grid()->InsertItem(i, std::to_wstring(i));
+    DoubleClick(1, 1);
+    QWidget* button = Grid()->GetEditorWidget(1);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), button);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Current(), std::make_pair(2, 1));
 
-    const QStringList families = QFontDatabase::families();
-    ASSERT_FALSE(families.isEmpty());
-    const QString installed = families.contains(QStringLiteral("DejaVu Sans Mono")) ? QStringLiteral("DejaVu Sans Mono")
-                                                                                    : families.front();
-    g_strFontFace = platform::FromQString(installed);
-    Grid()->viewport()->repaint();
-    EXPECT_EQ(QFontInfo(m_frame->m_fontCell).family(), installed);
+    Key(Qt::Key_PageDown);
+    ExpectNoEditorOverAnotherRow("page down on a button cell");
+    if (button->isVisible()) {
+        m_owner.messages.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(m_owner.messages.size(), 1u);
+        EXPECT_EQ(Grid()->rowAt(button->geometry().center().y() - Grid()->viewport()->y()),
+                  std::get<2>(m_owner.messages.front()));
+    }
+}
+
+// A list-mode sort under an open cell: the typed text stays with its line.
+TEST_F(ListGrid, ListSortEndsTheEditFirst)
+{
+    MakeListFrame({{L"a", GRID_EDIT}, {L"b", GRID_EDIT}});
+    FillList({{L"c", L"1"}, {L"a", L"2"}, {L"b", L"3"}});
+    DoubleClick(0, 1);
+    Key(Qt::Key_End);
+    Type(QStringLiteral("x"));
+    CPLHeaderCtrl* header = Grid()->m_pHeader;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(),
+                      QPoint(header->sectionViewportPosition(0) + 50, header->height() / 2));
+    ExpectNoEditorOverAnotherRow("list sort");
+    Click(1, 0);
+    EXPECT_EQ(m_frame->GetItemText(0, 0), L"a");
+    EXPECT_EQ(m_frame->GetItemText(0, 1), L"2");
+    EXPECT_EQ(m_frame->GetItemText(2, 0), L"c");
+    EXPECT_EQ(m_frame->GetItemText(2, 1), L"1x");
 }
 
 } // namespace

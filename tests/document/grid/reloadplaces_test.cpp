@@ -2,7 +2,9 @@
 // keys, not by their lines: at once when those rows are among the lines, later when they
 // come with lines that still load, and at their old lines once every line came without
 // them. The user's own scroll ends the wait for the top row.
-#include "gridtestsupport.h"
+#include "document/grid/griditemmodel.h"
+
+#include "gridfixture.h"
 
 #include <QScrollBar>
 

@@ -8,7 +8,7 @@
 #include "data/rowloader.h"
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
-#include "../datasheet/heartbeat.h"
+#include "heartbeat.h"
 #include "data/formatstring.h"
 #include "datawindowfixture.h"
 #include "platform/uiwait.h"

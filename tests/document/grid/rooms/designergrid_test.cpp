@@ -7,7 +7,7 @@
 #include "document/grid/clistframe.h"
 #include "platform/messagebox.h"
 #include "testsupport.h"
-#include "../ownerwindow.h"
+#include "ownerwindow.h"
 
 #include <gtest/gtest.h>
 

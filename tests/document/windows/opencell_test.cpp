@@ -1,15 +1,12 @@
 // The open cell and its record: whatever changes the rows, their order or the rows on
 // screen ends the edit first, so typed text reaches the row it was typed in or nowhere,
-// and no editor is ever left over a row it does not edit. Also Escape, Delete inside
-// an edit box, the "..." button's focus, and the frame, bridge and model going in
-// either order while rows load.
+// and no editor is ever left over a row it does not edit. Also Escape and Delete inside
+// an edit box, and the frame, bridge and model going in either order while rows load.
 #include "document/grid/clistframe.h"
 
-#include "document/grid/cbuttonplus.h"
-#include "document/strip/ccaptiondlg.h"
 #include "document/grid/cinlineedit.h"
 #include "document/grid/cplheaderctrl.h"
-#include "gridtestsupport.h"
+#include "datasheetframefixture.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -22,10 +19,8 @@ namespace {
 
 using namespace numbered;
 
-class OpenCell : public GridFixture {
+class OpenCell : public DatasheetFrameFixture {
 protected:
-    std::pair<int, int> Current() const { return {Grid()->m_nCurrentRow, Grid()->m_nCurrentColumn}; }
-
     // Opens the name cell of a row and types into it, as a user does.
     CInlineEdit* TypeIntoName(int row, const QString& text)
     {
@@ -39,23 +34,6 @@ protected:
         Key(Qt::Key_End);
         Type(text);
         return edit;
-    }
-
-    // No visible editor stands anywhere but over the cell it edits.
-    void ExpectNoEditorOverAnotherRow(const char* step) const
-    {
-        for (int column = 0; column < Grid()->GetColumnCount(); ++column) {
-            QWidget* editor = Grid()->GetEditorWidget(column);
-            if (!editor || !editor->isVisible())
-                continue;
-            EXPECT_EQ(Current().second, column) << step;
-            const QRect cell = Grid()->GetCellRect(Grid()->m_nCurrentRow, column)
-                                   .translated(Grid()->viewport()->geometry().topLeft());
-            EXPECT_EQ(editor->geometry(), cell) << step;
-            if (auto* edit = qobject_cast<CInlineEdit*>(editor)) {
-                EXPECT_EQ(edit->GetRow(), Grid()->m_nCurrentRow) << step;
-            }
-        }
     }
 
     // Rows whose name is not the one the table was made with.
@@ -194,51 +172,6 @@ TEST_F(OpenCell, DeleteInAnEditBoxEditsItsText)
     EXPECT_EQ(m_boxes.Last().caption, L"Delete Confirmation");
     EXPECT_EQ(Raw("SELECT group_concat(id) FROM t"), "1,3,4,5,6,7,8,9,10");
     EXPECT_EQ(ChangedNames(), "");
-}
-
-// The "..." button gives the focus back at once: the next arrow moves the cell, and a
-// button over another row after a page never reports its old row.
-TEST_F(OpenCell, CellButtonKeepsTheGridsKeysAndItsRow)
-{
-    MakeListFrame({{L"name", GRID_EDIT}, {L"file", GRID_BUTTON}});
-    for (int i = 0; i < 100; ++i)
-        Grid()->InsertItem(i, std::to_wstring(i));
-    DoubleClick(1, 1);
-    QWidget* button = Grid()->GetEditorWidget(1);
-    ASSERT_TRUE(button->isVisible());
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_NE(QApplication::focusWidget(), button);
-    Key(Qt::Key_Down);
-    EXPECT_EQ(Current(), std::make_pair(2, 1));
-
-    Key(Qt::Key_PageDown);
-    ExpectNoEditorOverAnotherRow("page down on a button cell");
-    if (button->isVisible()) {
-        m_owner.messages.clear();
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_EQ(m_owner.messages.size(), 1u);
-        EXPECT_EQ(Grid()->rowAt(button->geometry().center().y() - Grid()->viewport()->y()),
-                  std::get<2>(m_owner.messages.front()));
-    }
-}
-
-// A list-mode sort under an open cell: the typed text stays with its line.
-TEST_F(OpenCell, ListSortEndsTheEditFirst)
-{
-    MakeListFrame({{L"a", GRID_EDIT}, {L"b", GRID_EDIT}});
-    FillList({{L"c", L"1"}, {L"a", L"2"}, {L"b", L"3"}});
-    DoubleClick(0, 1);
-    Key(Qt::Key_End);
-    Type(QStringLiteral("x"));
-    CPLHeaderCtrl* header = Grid()->m_pHeader;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(),
-                      QPoint(header->sectionViewportPosition(0) + 50, header->height() / 2));
-    ExpectNoEditorOverAnotherRow("list sort");
-    Click(1, 0);
-    EXPECT_EQ(m_frame->GetItemText(0, 0), L"a");
-    EXPECT_EQ(m_frame->GetItemText(0, 1), L"2");
-    EXPECT_EQ(m_frame->GetItemText(2, 0), L"c");
-    EXPECT_EQ(m_frame->GetItemText(2, 1), L"1x");
 }
 
 // A load message queued before the grid frame, the bridge or the model goes reaches

@@ -2,7 +2,7 @@
 // current cell, a typed character opens it with that character, Ctrl+End and Ctrl+Home
 // reach the last and first lines the first time.
 #include "document/grid/cinlineedit.h"
-#include "gridtestsupport.h"
+#include "datasheetfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@ namespace {
 
 using namespace numbered;
 
-class GridKeys : public GridFixture {
+class GridKeys : public DatasheetFixture {
 protected:
     void SetUp() override
     {
-        GridFixture::SetUp();
+        DatasheetFixture::SetUp();
         OpenDatabase(NumberedTable(300) + "CREATE TABLE s(id INTEGER PRIMARY KEY, stamp DATETIME);"
                                           "INSERT INTO s VALUES (1, NULL);");
     }

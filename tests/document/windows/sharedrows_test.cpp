@@ -4,7 +4,7 @@
 // cell and open editor, and an editor the rows change under is stored first.
 #include "document/grid/cinlineedit.h"
 #include "document/grid/cplheaderctrl.h"
-#include "gridtestsupport.h"
+#include "datasheetframefixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,13 +14,13 @@ namespace {
 
 using namespace numbered;
 
-class SharedRows : public GridFixture {
+class SharedRows : public DatasheetFrameFixture {
 protected:
     void TearDown() override
     {
         m_otherDatasheet.reset();
         m_other.reset();
-        GridFixture::TearDown();
+        DatasheetFrameFixture::TearDown();
     }
 
     // The second grid, in a window of its own beside the first, over the first's rows.

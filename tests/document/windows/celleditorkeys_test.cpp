@@ -4,7 +4,7 @@
 // checked as what is typed; the new-row line is stored by keys alone, with only the cells
 // typed into; and an editor left as it opened writes nothing.
 #include "document/grid/cinlineedit.h"
-#include "gridtestsupport.h"
+#include "datasheetframefixture.h"
 #include "platform/widgets/popupmenu.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ using testing_support::Utf8;
 
 constexpr wchar_t kInvalidKey[] = L"Input key is invalid for this column";
 
-class EditorKeys : public GridFixture {
+class EditorKeys : public DatasheetFrameFixture {
 protected:
     // Plays a script on the focused widget: text in braces names a key ({Enter}, {Tab},
     // {ShiftTab}, {Left}, {ShiftLeft}, {CtrlA}, ...), {ClickEnd} clicks into the open
