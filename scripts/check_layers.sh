@@ -5,8 +5,9 @@
 # folder may use the folder it tests, the layers below it and the test support.
 #
 # document/ is one library in rooms, and the rooms have an order of their own, lowest
-# first; rooms of one rank do not include each other. Every file of document/ lives in
-# a room named here. tests/document/ mirrors the rooms; a test may use any of them.
+# first; rooms of one rank do not include each other, and a room never includes the
+# rooms kept apart from it below. Every file of document/ lives in a room named here.
+# tests/document/ mirrors the rooms; a test may use any of them.
 #
 # Usage: check_layers.sh [SOURCE_ROOT] (the repository by default).
 set -euo pipefail
@@ -20,6 +21,9 @@ declare -A room_rank=(
     [report]=3 [dialogs]=3
     [windows]=4
 )
+# Rooms below a room that it still never includes: the datasheet tells what it learns as
+# signals, and the windows that listen take it to the caption strip.
+declare -A room_apart=([datasheet]="strip")
 
 status=0
 fail() {
@@ -90,6 +94,8 @@ while IFS= read -r entry; do
         fail "room violation: $file includes $header, which is in no room"
     elif [ "$to" != "$from" ] && [ "${room_rank[$to]}" -ge "${room_rank[$from]}" ]; then
         fail "room violation: $file includes $header ($to is not below $from)"
+    elif [[ " ${room_apart[$from]-} " == *" $to "* ]]; then
+        fail "room violation: $file includes $header ($from keeps apart from $to)"
     fi
 done < <(grep -rHE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${present[@]}" || true)
 exit $status

@@ -1,19 +1,13 @@
 #include "document/datasheet/cdatainterface.h"
 
 #include "data/rowloader.h"
-#include "document/session/cmainframebase.h"
-#include "document/strip/cacaptionbar.h"
-#include "document/strip/ccaptiondlg.h"
 #include "document/datasheet/cdataaccess.h"
-#include "document/datasheet/datasheetlines.h"
 
 CDataInterface::~CDataInterface()
 {
     if (m_pDataAccess && !m_bLoadEnded)
         EndLoading();
-    // The lines and the model may outlive the bridge: neither keeps a way to it.
-    if (m_pLines)
-        m_pLines->DetachDataInterface(this);
+    // The model may outlive the bridge: it keeps no way to it.
     if (m_pDataAccess && m_pDataAccess->m_pDataInterface == this)
         m_pDataAccess->m_pDataInterface = nullptr;
 }
@@ -69,19 +63,17 @@ void CDataInterface::DetachDataAccess(CDataAccess* model)
 void CDataInterface::EndLoading()
 {
     m_bLoadEnded = true;
-    if (g_pMainFrame)
-        g_pMainFrame->m_bDatasheetLoading = false;
+    emit LoadingEnded();
 }
 
 LRESULT CDataInterface::OnRowEditState(WPARAM wParam, LPARAM)
 {
-    if (MainCaptionBar())
-        MainCaptionBar()->GetCaptionDlg()->EnableButton(wParam != 0, CCaptionDlg::UndoRow);
+    emit RowEditStateChanged(wParam != 0);
     return 0;
 }
 
 void CDataInterface::UpdateItemCount()
 {
-    if (m_pLines && m_pDataAccess && m_pDataAccess->m_pRecSet)
-        m_pLines->UpdateLineCount(m_pDataAccess->GetItemCount());
+    if (m_pDataAccess && m_pDataAccess->m_pRecSet)
+        emit LineCountChanged(m_pDataAccess->GetItemCount());
 }

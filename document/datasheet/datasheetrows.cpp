@@ -10,29 +10,12 @@
 DatasheetRows::DatasheetRows(CDataInterface& bridge)
     : m_pBridge(&bridge)
 {
-    bridge.m_pLines = this;
-}
-
-DatasheetRows::~DatasheetRows()
-{
-    if (m_pBridge && m_pBridge->m_pLines == this)
-        m_pBridge->m_pLines = nullptr;
+    connect(&bridge, &CDataInterface::LineCountChanged, this, &DatasheetRows::SetLineCount);
 }
 
 CDataAccess* DatasheetRows::Model() const
 {
     return m_pBridge ? m_pBridge->m_pDataAccess : nullptr;
-}
-
-void DatasheetRows::UpdateLineCount(int count)
-{
-    SetLineCount(count);
-}
-
-void DatasheetRows::DetachDataInterface(CDataInterface* bridge)
-{
-    if (m_pBridge == bridge)
-        m_pBridge = nullptr;
 }
 
 QString DatasheetRows::DisplayText(int row, int column) const

@@ -5,8 +5,9 @@
 // rows inserted or removed, a row's cells stored, the rows about to change and sorted.
 // It holds no grid: each grid listens and paints again what it shows.
 #include "document/datasheet/cdataaccess.h"
-#include "document/datasheet/datasheetlines.h"
 #include "document/grid/griditemmodel.h"
+
+#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -14,12 +15,11 @@
 
 class CDataInterface;
 
-class DatasheetRows : public GridItemModel, public DatasheetLines {
+class DatasheetRows : public GridItemModel {
     Q_OBJECT
 public:
-    // The rows of the bridge's model; the bridge tells them their line count from now on.
+    // The rows of the bridge's model; they follow the line count the bridge tells from now on.
     explicit DatasheetRows(CDataInterface& bridge);
-    ~DatasheetRows() override;
 
     std::wstring CellText(int row, int column) const override;
     // Through the model, which writes nothing for a cell whose text the user did not
@@ -55,9 +55,6 @@ public:
     // over them keeps its top row and current row where they still are.
     void Reload();
 
-    void UpdateLineCount(int count) override;
-    void DetachDataInterface(CDataInterface* bridge) override;
-
 signals:
     // A reload found other columns: the model's columns are the new ones, and the owners of
     // the grids give their grids the new columns.
@@ -72,7 +69,7 @@ private:
     // adjacent rows, the highest run first, so that the runs still to go keep their lines.
     void RemoveDeletedLines(const std::vector<int>& rows);
 
-    CDataInterface* m_pBridge;
+    QPointer<CDataInterface> m_pBridge; // null once the bridge is gone
     std::optional<CDataAccess::ViewportRead> m_read;
     int m_nReadDepth = 0; // a viewport read inside another one shares it
 };

@@ -36,6 +36,9 @@ public:
     // The close guard: while a report is previewed or printed, the box that asks for the
     // preview's Close and false; otherwise true.
     bool CanCloseFrame() const;
+    // A datasheet's bridge says that its window's loading has ended: File > Open and New
+    // database are offered again.
+    void OnDatasheetLoadingEnded() { m_bDatasheetLoading = false; }
 
     CAppDataFile* m_pAppDataFile = nullptr; // the one application data store
     bool m_bDatasheetLoading = false;       // File > Open and New database are disabled while set

@@ -55,6 +55,12 @@ CTabulonDoc::CTabulonDoc()
     : m_pDataAccess(std::make_unique<CDataAccess>())
 {
     WireModel();
+    // The main frame keeps File > Open and New database off while a datasheet is set up
+    // and its rows load; the bridge tells it when this window's load has ended.
+    QObject::connect(&m_wndDataInterface, &CDataInterface::LoadingEnded, &m_wndDataInterface, [] {
+        if (g_pMainFrame)
+            g_pMainFrame->OnDatasheetLoadingEnded();
+    });
 }
 
 void CTabulonDoc::WireModel()

@@ -168,7 +168,7 @@ void CTabulonView::SetupDatasheet()
     if (g_bLoaderBusy == 0 || data.IsLoadEnded()) {
         if (g_pMainFrame) {
             platform::PostMessage(g_pMainFrame->m_pWorkspaceTree, UM_TREE_UNLOCK, 0, 0);
-            g_pMainFrame->m_bDatasheetLoading = false;
+            g_pMainFrame->OnDatasheetLoadingEnded();
         }
     }
 }

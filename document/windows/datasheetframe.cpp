@@ -37,6 +37,7 @@ DatasheetFrame::DatasheetFrame(CListFrame& frame, DatasheetRows& rows, CDataInte
     frame.m_pRows = &rows;
     connect(&frame, &CListFrame::RowShown, this, &DatasheetFrame::ShowRowPosition);
     connect(&frame, &CListFrame::CellSelected, this, &DatasheetFrame::OnCellSelected);
+    connect(&bridge, &CDataInterface::RowEditStateChanged, this, &DatasheetFrame::OnRowEditState);
 }
 
 DatasheetFrame::~DatasheetFrame()
@@ -88,6 +89,12 @@ void DatasheetFrame::OnCellSelected()
     if (CCaptionDlg* strip = Strip())
         for (int index : {CCaptionDlg::DeleteRows, CCaptionDlg::ReferenceUp, CCaptionDlg::ReferenceDown})
             strip->EnableButton(false, index);
+}
+
+void DatasheetFrame::OnRowEditState(bool editing)
+{
+    if (CCaptionDlg* strip = Strip())
+        strip->EnableButton(editing, CCaptionDlg::UndoRow);
 }
 
 bool DatasheetFrame::SelectHit(int row)

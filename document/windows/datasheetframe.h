@@ -4,7 +4,7 @@
 // them and carries out what the caption strip asks of the window: search, find next
 // and previous, add, delete and undo a row, and the related records. While its window
 // is active it is the strip's target, and the strip's row buttons and position line
-// follow its grid.
+// follow its grid; the strip's Undo follows the row edit the datasheet's bridge tells.
 #include "document/strip/captiontarget.h"
 
 #include <QObject>
@@ -55,6 +55,8 @@ private:
     void ShowRowPosition(int row);
     // Editing a cell ends the row selection: the row commands have nothing to act on.
     void OnCellSelected();
+    // A row edit of the datasheet began or ended: the strip's Undo follows.
+    void OnRowEditState(bool editing);
     // Selects a search hit or a typed row; false for -1 or a row outside the loaded ones.
     bool SelectHit(int row);
     // Go to row: n must lie between 1 and the record count; the boxes otherwise.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The layer check passes on the tree as it is and fails on each planted fault: an
 # include from a lower room of document/ into a higher one (the grid into the datasheet,
-# the strip or the dialogs), a file outside the rooms, a room the order does not know,
-# and a layer reaching upwards.
+# the strip or the dialogs), the datasheet into the caption strip it keeps apart from, a
+# file outside the rooms, a room the order does not know, and a layer reaching upwards.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 script="$root/scripts/check_layers.sh"
@@ -46,6 +46,14 @@ done
 copy_tree
 echo '#include "document/grid/griditemmodel.h"' >> "$scratch/tree/document/datasheet/cdataaccess.h"
 expect pass "datasheet/ includes grid/"
+
+# The datasheet tells the windows what it learns; it never reaches the caption strip,
+# though the strip is a room below it.
+for file in document/datasheet/cdatainterface.cpp document/datasheet/datasheetrows.h; do
+    copy_tree
+    echo '#include "document/strip/ccaptiondlg.h"' >> "$scratch/tree/$file"
+    expect fail "datasheet/ includes strip/ (${file#document/datasheet/})"
+done
 
 copy_tree
 echo '#include "document/dialogs/creferencedlg.h"' >> "$scratch/tree/document/report/cchildview.h"

@@ -12,7 +12,9 @@
 #include "document/strip/ccaptiondlg.h"
 #include "document/datasheet/cdatainterface.h"
 #include "document/session/currentdatabase.h"
-#include "document/datasheet/datasheetlines.h"
+#include "document/datasheet/datasheetrows.h"
+#include "document/grid/clistframe.h"
+#include "document/windows/datasheetframe.h"
 #include "platform/waitcursor.h"
 #include "platform/widgets/presenters.h"
 #include "databasefixture.h"
@@ -59,11 +61,27 @@ const char* const kFixture =
 enum Column { ID, NAME, PRICE, PHOTO, QTY, NOTE, EXTRA };
 
 // The lines as the bridge tells them: every line count it gives is recorded.
-class RecordingLines : public DatasheetLines {
+class RecordingLines {
 public:
-    void UpdateLineCount(int count) override { counts.push_back(count); }
+    explicit RecordingLines(CDataInterface& bridge)
+    {
+        QObject::connect(&bridge, &CDataInterface::LineCountChanged, &bridge, [this](int count) { counts.push_back(count); });
+    }
     int Last() const { return counts.empty() ? -1 : counts.back(); }
     std::vector<int> counts;
+};
+
+// The window side of a datasheet, which listens to its bridge: a datasheet frame over
+// the document's rows, as a data window makes it.
+struct DataWindowSide {
+    explicit DataWindowSide(CDataInterface& bridge)
+        : rows(bridge)
+        , datasheet(frame, rows, bridge)
+    {
+    }
+    CListFrame frame;
+    DatasheetRows rows;
+    DatasheetFrame datasheet;
 };
 
 class DataAccess : public DatabaseFixture {
@@ -73,7 +91,7 @@ protected:
         DatabaseFixture::SetUp();
         ResetDatabaseGlobals();
         ASSERT_NO_FATAL_FAILURE(OpenDatabase(L"shop.db", kFixture));
-        m_bridge.m_pLines = &m_shownLines;
+        ListenAsTheMainFrame(m_bridge);
     }
     void TearDown() override
     {
@@ -111,11 +129,20 @@ protected:
 
     std::wstring Text(int row, int column) { return m_model->GetCellText(row, column); }
 
+    // The main frame hears of the end of the bridge's loading, as the document wires it.
+    void ListenAsTheMainFrame(CDataInterface& bridge)
+    {
+        QObject::connect(&bridge, &CDataInterface::LoadingEnded, &bridge, [this] { m_mainFrame.OnDatasheetLoadingEnded(); });
+    }
+    // A data window listens to the bridge, and the strip's Undo follows the row edit.
+    void ListenAsADataWindow() { m_window = std::make_unique<DataWindowSide>(m_bridge); }
+
     int Changes() const { return sqlite3_total_changes(g_pCurrentDb->m_pDb); }
 
     CaptionRecorder m_lines;
-    RecordingLines m_shownLines;
     CDataInterface m_bridge;
+    RecordingLines m_shownLines{m_bridge};
+    std::unique_ptr<DataWindowSide> m_window;
     std::unique_ptr<CDataAccess> m_model;
 };
 
@@ -175,6 +202,7 @@ TEST_F(DataAccess, UnchangedRetypeWritesNothing)
 {
     auto bar = std::make_unique<CACaptionBar>();
     m_mainFrame.m_pCaptionBar = bar.get();
+    ListenAsADataWindow();
     CDataAccess& model = OpenModel(L"items");
     const int before = Changes();
     EXPECT_EQ(model.SetCellValue(0, NAME, L"apple", false), CELL_UNCHANGED);
@@ -216,6 +244,7 @@ TEST_F(DataAccess, UndoRestoresTheRowUnderEdit)
     auto bar = std::make_unique<CACaptionBar>();
     m_mainFrame.m_pCaptionBar = bar.get();
     QWidget* undo = bar->GetCaptionDlg()->GetControl(CCaptionDlg::UndoRow);
+    ListenAsADataWindow();
     CDataAccess& model = OpenModel(L"items");
     EXPECT_EQ(model.UndoRowEdit(), -1);
 
@@ -739,6 +768,7 @@ TEST_F(DataAccess, ClosingALoadingWindowLiftsTheLoadingLock)
     m_mainFrame.m_bDatasheetLoading = true;
     {
         CDataInterface bridge;
+        ListenAsTheMainFrame(bridge);
         CDataAccess model;
         bridge.m_pDataAccess = &model;
         model.m_pDataInterface = &bridge;
@@ -890,6 +920,7 @@ TEST_F(DataAccess, DeletingTheRowUnderEditEndsTheEdit)
     auto bar = std::make_unique<CACaptionBar>();
     m_mainFrame.m_pCaptionBar = bar.get();
     QWidget* undo = bar->GetCaptionDlg()->GetControl(CCaptionDlg::UndoRow);
+    ListenAsADataWindow();
     CDataAccess& model = OpenModel(L"items");
     EXPECT_EQ(model.SetCellValue(2, NAME, L"edited", false), CELL_STORED); // id 3
     EXPECT_TRUE(undo->isEnabled());

@@ -9,7 +9,6 @@
 #include "document/datasheet/cdatainterface.h"
 #include "document/dialogs/cretrrestblobdlg.h"
 #include "platform/filebeside.h"
-#include "document/datasheet/datasheetlines.h"
 #include "databasefixture.h"
 #include "scopedhandlers.h"
 #include "testsupport.h"
@@ -42,11 +41,6 @@ const char* const kFixture =
     "INSERT INTO files VALUES(3, 'three', x'0A0D1A');";
 
 constexpr int DATA = 2;
-
-class NullLines : public DatasheetLines {
-public:
-    void UpdateLineCount(int) override {}
-};
 
 // Bytes that a text-mode transfer or a C-string copy would damage: NUL, 0xFF, CR LF,
 // a lone LF and Ctrl-Z, and every other byte value.
@@ -92,7 +86,6 @@ protected:
         DatabaseFixture::SetUp();
         ResetDatabaseGlobals();
         ASSERT_NO_FATAL_FAILURE(OpenDatabase(L"files.db", kFixture));
-        m_bridge.m_pLines = &m_shownLines;
         m_model = std::make_unique<CDataAccess>();
         m_model->m_pDataInterface = &m_bridge;
         m_bridge.m_pDataAccess = m_model.get();
@@ -132,7 +125,6 @@ protected:
         return QueryRaw(m_path, "SELECT group_concat(id || ':' || quote(data), ' ') FROM files ORDER BY id");
     }
 
-    NullLines m_shownLines;
     CDataInterface m_bridge;
     std::unique_ptr<CDataAccess> m_model;
     QWidget m_owner;
