@@ -339,6 +339,14 @@ int CDataAccess::SetCellValue(int row, int column, const std::wstring& text, boo
     return CELL_STORED;
 }
 
+bool CDataAccess::IsCellEditable(int row, int column) const
+{
+    if (!m_pRecSet || m_pRecSet->IsReadOnly() || column < 0 || column >= m_pRecSet->m_nFields || IsBlobColumn(column))
+        return false;
+    const int count = GetRecordCount();
+    return row >= 0 && (row < count || (row == count && IsLoadEnded()));
+}
+
 int CDataAccess::KeepCell(int row, bool rowChanged)
 {
     if (rowChanged && m_pRecSet && row == GetRecordCount() && IsLoadEnded())

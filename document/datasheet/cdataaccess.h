@@ -74,6 +74,9 @@ public:
     // failure is shown), CELL_STORED, CELL_ROW_INSERTED (rowChanged on the new-row line
     // inserted it) or CELL_UNCHANGED (the row holds that text already).
     int SetCellValue(int row, int column, const std::wstring& text, bool rowChanged);
+    // Whether an edit may change the cell: a cell of a writable table's row other than a
+    // BLOB (which changes only through its file transfer), or of the new-row line.
+    bool IsCellEditable(int row, int column) const;
     // The cell's editor closed with the text it opened with: nothing is written, so the
     // cell keeps what the row holds now, a change made meanwhile by another program or
     // by the console too. Leaving the new-row line (rowChanged) still inserts what was

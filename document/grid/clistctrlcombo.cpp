@@ -8,6 +8,7 @@
 #include "document/grid/cplheaderctrl.h"
 #include "document/grid/griditemmodel.h"
 #include "document/grid/gridgeometry.h"
+#include "document/grid/listrows.h"
 #include "platform/messagebox.h"
 #include "platform/utf16.h"
 
@@ -29,13 +30,17 @@ constexpr int REDRAW_AFTER_DELETE = 201; // lines redrawn from the first deleted
 
 } // namespace
 
-CListCtrlCombo::CListCtrlCombo(CListFrame* ownerFrame)
+CListCtrlCombo::CListCtrlCombo(CListFrame* ownerFrame, const GridPolicies& policies)
     : QAbstractScrollArea(ownerFrame)
     , m_pOwnerFrame(ownerFrame)
+    , m_policies(policies)
 {
     // The rows the frame was given (a datasheet's, shared with every grid over them), or
     // rows of the grid's own.
-    m_pModel = ownerFrame->m_pRows ? ownerFrame->m_pRows : MakeListRows();
+    if (ownerFrame->m_pRows)
+        m_pModel = ownerFrame->m_pRows;
+    else
+        m_pModel = m_pListRows = MakeListRows();
     setObjectName(QStringLiteral("control%1").arg(GRID_ID));
     m_brCellBorder = QBrush(ownerFrame->m_clrBorder);
     m_strFontFaceApplied = g_strFontFace;
@@ -121,7 +126,6 @@ void CListCtrlCombo::CreateColumns()
         m_pHeader->SetSortMark(m_nSortColumn, sorted != titles.end() ? m_nNotedSortState : SORT_MARK_NONE);
         m_arrNotedWidths.clear();
     }
-    m_bShowGrid = m_pModel->DrawsGridLines();
     m_pHeader->show();
     UpdateGeometries();
     m_pHiddenEditor->setObjectName(QStringLiteral("control%1").arg(FIRST_EDITOR_ID + 1 + GetColumnCount()));
@@ -378,8 +382,9 @@ void CListCtrlCombo::OnHeaderClicked(int column)
     m_nSortColumn = column;
     m_nSortToggle = !m_nSortToggle;
     m_pHeader->SetSortMark(column, m_nSortToggle ? SORT_MARK_ASCENDING : SORT_MARK_DESCENDING);
-    if (m_pModel->Sort(column, m_nSortToggle != 0) && m_pModel->ShowsFirstLineAfterSort())
-        scrollToTop();
+    m_bOwnSort = true;
+    m_pModel->sort(column, m_nSortToggle ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_bOwnSort = false;
 }
 
 void CListCtrlCombo::OnSorted(int column, bool ascending)
@@ -388,6 +393,8 @@ void CListCtrlCombo::OnSorted(int column, bool ascending)
     m_nSortToggle = ascending ? 1 : 0;
     if (m_pHeader)
         m_pHeader->SetSortMark(column, ascending ? SORT_MARK_ASCENDING : SORT_MARK_DESCENDING);
+    if (m_bOwnSort && m_policies.m_bFirstLineAfterSort)
+        scrollToTop();
     viewport()->update();
 }
 
@@ -455,7 +462,7 @@ void CListCtrlCombo::mouseReleaseEvent(QMouseEvent* event)
     const bool plainClick = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
                             row == m_nAnchorRow && row == m_nCursorRow && column == m_nCursorColumn;
     if (plainClick && row >= 0 && column >= 0 && column < GetColumnCount() &&
-        m_arrColumns[column].m_nEditorKind == GRID_BUTTON && m_pModel->PressesButtonCellsAtOnce())
+        m_arrColumns[column].m_nEditorKind == GRID_BUTTON && m_policies.m_bPressButtonsAtOnce)
         PressButtonCell(row, column);
 }
 

@@ -28,6 +28,7 @@ class CInlineEdit;
 class CListFrame;
 class CPLHeaderCtrl;
 class GridItemModel;
+class ListRows;
 
 // From a list-mode grid to its frame's owner window: lParam the deleted row.
 inline constexpr UINT UM_LIST_ROW_DELETED = WM_USER + 42;
@@ -52,6 +53,16 @@ inline bool IsEditKind(GridEditorKind kind)
     return kind == GRID_EDIT || kind == GRID_TIME_EDIT || kind == GRID_EDIT_6 || kind == GRID_DATE_EDIT;
 }
 
+// The view's own ways, which its frame chooses: how the grid looks and what a click or a
+// key does, whatever rows it shows.
+struct GridPolicies {
+    bool m_bGridLines = false;          // lines between the cells
+    bool m_bPressButtonsAtOnce = false; // a click or Enter on a "..." cell presses its button, as in a form;
+                                        // otherwise a click chooses rows, Enter moves on, and Space presses it
+    bool m_bFirstLineAfterSort = false; // after its own sort the grid shows the first line: the rows came
+                                        // anew in their new order (a list's lines move with their selection)
+};
+
 struct GridColumn {
     std::wstring m_strTitle;
     GridEditorKind m_nEditorKind = GRID_TEXT_ONLY;
@@ -69,7 +80,7 @@ public:
     static constexpr int FIRST_EDITOR_ID = 9889; // editor of column i: 9889 + i; hidden editor 9890 + columns
 
     // Created by the owner frame's CreateGrid.
-    explicit CListCtrlCombo(CListFrame* ownerFrame);
+    CListCtrlCombo(CListFrame* ownerFrame, const GridPolicies& policies);
     ~CListCtrlCombo() override;
 
     // Appends a column (its list column appears with CreateColumns) and its editor.
@@ -215,7 +226,7 @@ private:
     // selection and the cursor (clistctrlcombo_geometry.cpp).
     void InitScrolling();
     // The rows of a list grid, held by the grid (clistctrlcombo_list.cpp).
-    GridItemModel* MakeListRows();
+    ListRows* MakeListRows();
 
     // A place the grid keeps across a reload of its rows: its line before and the key of
     // the row there; pending until that row is among the lines, or, once every line has
@@ -295,14 +306,16 @@ private:
     // The editor window of the open cell when it takes the focus (edit box or combo).
     QWidget* FocusEditor() const;
 
+    GridPolicies m_policies;
+    ListRows* m_pListRows = nullptr; // a list grid's own rows; null over shared rows
     GridItemModel* m_pModel = nullptr;
     CellDelegate* m_pDelegate = nullptr;
+    bool m_bOwnSort = false; // the rows are being sorted by this grid's header click
     RowSelection m_selection;
     // The selection walk is at row m_nSelectionIter of range m_nSelectionRange.
     size_t m_nSelectionRange = 0;
     int m_nSelectionIter = 0;
     int m_nRowHeight = 20;
-    bool m_bShowGrid = false;
     int m_nCursorRow = -1;
     int m_nCursorColumn = -1;
     int m_nAnchorRow = -1;  // where Shift extends the selection from

@@ -184,7 +184,7 @@ QRect CListCtrlCombo::GetCellRect(int row, int column) const
     if (column < 0 || column >= GetColumnCount() || !m_pHeader)
         return QRect();
     // A grid line takes the last pixel row and column of each cell.
-    const int line = m_bShowGrid ? 1 : 0;
+    const int line = m_policies.m_bGridLines ? 1 : 0;
     return QRect(columnViewportPosition(column), (row - GetTopIndex()) * m_nRowHeight, columnWidth(column) - line,
                  m_nRowHeight - line);
 }

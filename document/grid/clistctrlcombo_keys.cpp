@@ -129,7 +129,7 @@ void CListCtrlCombo::SetCell(int row, int column, const std::wstring& text, bool
 {
     if (row < 0 || column < 0 || column >= GetColumnCount())
         return;
-    if (m_pModel->StoreCell(row, column, text, changed, rowChanged)) {
+    if (m_pModel->StoreCell(row, column, text, changed, rowChanged) == GridItemModel::StoreResult::LineAdded) {
         // The new-row line became a row: the new empty line below it is shown. The
         // editor has left the line already (EndEdit, or its own focus-out store), so
         // this scroll ends nothing.
@@ -191,7 +191,7 @@ bool CListCtrlCombo::PressCellByKey(QObject* watched, bool enter)
         ToggleCheckCell(row, column);
         return true;
     case GRID_BUTTON:
-        if (enter && !m_pModel->PressesButtonCellsAtOnce())
+        if (enter && !m_policies.m_bPressButtonsAtOnce)
             return false;
         PressButtonCell(row, column);
         return true;

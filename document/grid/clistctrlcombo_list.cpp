@@ -6,7 +6,7 @@
 // The grid in list mode: the lines and texts that a list's owner puts in the grid, and
 // the selection and current cell following their lines through a sort.
 
-GridItemModel* CListCtrlCombo::MakeListRows()
+ListRows* CListCtrlCombo::MakeListRows()
 {
     auto* rows = new ListRows(this);
     // The owner hears of each row deleted, as it goes.
@@ -19,12 +19,13 @@ GridItemModel* CListCtrlCombo::MakeListRows()
 
 int CListCtrlCombo::InsertItem(int row, const std::wstring& text)
 {
-    return m_pModel->InsertLine(row, text);
+    return m_pListRows ? m_pListRows->InsertLine(row, text) : -1;
 }
 
 void CListCtrlCombo::SetItemText(int row, int column, const std::wstring& text)
 {
-    m_pModel->SetText(row, column, text);
+    if (m_pListRows)
+        m_pListRows->SetText(row, column, text);
 }
 
 void CListCtrlCombo::DeleteItem(int row)
@@ -33,14 +34,16 @@ void CListCtrlCombo::DeleteItem(int row)
         EndEdit(-1);
         m_nCurrentRow = m_nCurrentColumn = -1;
     }
-    m_pModel->RemoveLine(row);
+    if (m_pListRows)
+        m_pListRows->RemoveLine(row);
 }
 
 void CListCtrlCombo::DeleteAllItems()
 {
     EndEdit(-1);
     m_nCurrentRow = m_nCurrentColumn = -1;
-    m_pModel->RemoveAll();
+    if (m_pListRows)
+        m_pListRows->RemoveAll();
 }
 
 void CListCtrlCombo::OnLinesReordered(const std::vector<int>& newRowOf)

@@ -267,7 +267,7 @@ void CListCtrlCombo::paintEvent(QPaintEvent* event)
             m_pDelegate->paint(&painter, option, m_pModel->index(row, column));
         }
     }
-    if (m_bShowGrid) {
+    if (m_policies.m_bGridLines) {
         QStyleOption gridOption;
         gridOption.initFrom(this);
         painter.setPen(QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &gridOption, this))));
@@ -311,5 +311,5 @@ int CListCtrlCombo::SizeHintForColumn(int column) const
     int widest = 0;
     for (int row = top; row <= last; ++row)
         widest = std::max(widest, m_pDelegate->sizeHint(option, m_pModel->index(row, column)).width());
-    return widest + (m_bShowGrid ? 1 : 0);
+    return widest + (m_policies.m_bGridLines ? 1 : 0);
 }

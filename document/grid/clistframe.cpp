@@ -103,7 +103,13 @@ int CListFrame::MeasureRowHeight() const
 void CListFrame::CreateGrid()
 {
     InitAppearance();
-    m_pGrid = new CListCtrlCombo(this);
+    // A list is a form or a plain list of texts: grid lines, and "..." cells pressed at
+    // once; a datasheet's rows come anew in their order after a sort.
+    GridPolicies policies;
+    policies.m_bGridLines = m_nMode == MODE_LIST;
+    policies.m_bPressButtonsAtOnce = m_nMode == MODE_LIST;
+    policies.m_bFirstLineAfterSort = m_nMode == MODE_DATASHEET;
+    m_pGrid = new CListCtrlCombo(this, policies);
     m_pGrid->setFont(m_fontCell);
     // The row height is fixed from the cell font; no row is ever sized to its contents.
     m_pGrid->SetRowHeight(MeasureRowHeight());

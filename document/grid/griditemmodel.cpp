@@ -23,9 +23,15 @@ QVariant GridItemModel::data(const QModelIndex& index, int role) const
 {
     const int row = index.row();
     const int column = index.column();
-    if (role != Qt::DisplayRole || !index.isValid() || row >= m_nLines || column >= m_nColumns)
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || row >= m_nLines ||
+        column >= m_nColumns)
         return QVariant();
     return DisplayText(row, column);
+}
+
+QString GridItemModel::DisplayText(int row, int column) const
+{
+    return platform::ToQString(CellText(row, column));
 }
 
 QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -58,6 +64,24 @@ void GridItemModel::CreateColumns(const std::vector<std::wstring>& titles)
     m_arrTitles = titles;
     m_nColumns = count;
     endInsertColumns();
+}
+
+bool GridItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    return StoreCell(index.row(), index.column(), platform::FromQString(value.toString()), true, true) !=
+           StoreResult::Refused;
+}
+
+GridItemModel::StoreResult GridItemModel::StoreCell(int, int, const std::wstring&, bool, bool)
+{
+    return StoreResult::Refused;
+}
+
+int GridItemModel::DeleteRows(const std::vector<int>&)
+{
+    return 0;
 }
 
 int GridItemModel::FindKeyLine(long long key, int from) const

@@ -1,10 +1,11 @@
 #pragma once
-// The rows behind a grid. A grid is one view over one row source, and a row source only
-// tells what changed (lines inserted or removed, cells changed, the rows about to change
-// and sorted): it knows no grid, so any number of grids may show it. A list-mode grid
-// holds its own texts (ListRows: the schema designers, the recent-file tab, PRAGMA
-// windows); the rows of a datasheet come from the datasheet model, shared by every
-// window on it.
+// The rows behind a grid: a Qt table model that any view may drive. A row source only
+// tells what changed (lines inserted or removed, cells changed, the rows reordered, about
+// to change and sorted): it knows no grid, so any number of grids, or a plain QTableView,
+// may show it. A row source gives a cell's text; every other operation has a default here
+// (read-only rows that cannot be deleted, sorted or undone). A list-mode grid holds its
+// own texts (ListRows: the schema designers, the recent-file tab, PRAGMA windows); the
+// rows of a datasheet come from the datasheet model, shared by every window on it.
 #include <QAbstractTableModel>
 
 #include <string>
@@ -17,9 +18,13 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The cell's text for display and edit.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edit of a cell that flags() calls editable, stored as a whole edit (StoreCell,
+    // changed and leaving its row); true when the cell holds the text now.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // The list columns with their titles; a second grid over the same rows finds them
     // there. Other titles (the rows' columns changed) replace them all.
@@ -29,33 +34,29 @@ public:
     void SetLineCount(int count);
     int LineCount() const { return m_nLines; }
 
-    // The cells of these lines changed: every grid paints them again.
+    // The cells of these lines changed: every view paints them again.
     void RefreshLines(int first, int last);
 
-    // A cell's text as the grid's callers read it; "" outside the lines.
+    // A cell's text; "" outside the lines.
     virtual std::wstring CellText(int row, int column) const = 0;
+
+    // What a store of a cell did.
+    enum class StoreResult {
+        Refused,   // nothing stored (said to the user where it failed)
+        Stored,    // the cell holds the text, written or as it was
+        LineAdded, // the new-row line became a row, and a new one was added below it
+    };
     // Stores an edited cell. changed: the user changed the text since its editor opened,
     // or the store is a check-box toggle; an unchanged cell is not written, but leaving
-    // its row (rowChanged) still ends what the row waits for. True when the store added a
-    // line (the new-row line became a row).
-    virtual bool StoreCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged) = 0;
+    // its row (rowChanged) still ends what the row waits for. Refused by default.
+    virtual StoreResult StoreCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged);
     // Deletes the rows, given from the highest down, as far as they can be deleted; the
-    // number deleted. Each line deleted is removed from the lines.
-    virtual int DeleteRows(const std::vector<int>& rows) = 0;
-    // Sorts the rows by the column; false when the rows kept their order.
-    virtual bool Sort(int column, bool ascending) = 0;
-    // After its sort the grid that asked for it shows the first line: the rows were
-    // loaded anew in their new order. A list's lines move with their selection instead.
-    virtual bool ShowsFirstLineAfterSort() const = 0;
-    // Writes back the row under edit; its line, -1 when nothing was undone.
-    virtual int UndoRowEdit() = 0;
-    // Loading has ended and the last line is the new-row line.
-    virtual bool HasNewRowLine() const = 0;
-    // Grid lines between the cells.
-    virtual bool DrawsGridLines() const = 0;
-    // A click or Enter on a "..." cell presses its button at once, as in a form;
-    // otherwise a click chooses rows and Enter moves on, and only Space presses it.
-    virtual bool PressesButtonCellsAtOnce() const = 0;
+    // number deleted, 0 by default. Each line deleted is removed from the lines.
+    virtual int DeleteRows(const std::vector<int>& rows);
+    // Writes back the row under edit; its line, -1 (the default) when nothing was undone.
+    virtual int UndoRowEdit() { return -1; }
+    // Loading has ended and the last line is the new-row line; none by default.
+    virtual bool HasNewRowLine() const { return false; }
 
     // What a grid keeps across a reload of the rows (RowsAboutToReload, RowsReloaded): the
     // key of the row on a line, the line itself unless the rows know their rows by more.
@@ -83,19 +84,11 @@ public:
         GridItemModel& m_rows;
     };
 
-    // The lines of a list-mode grid, which holds their texts; a datasheet's lines come
-    // from its model, so these change nothing there (InsertLine gives -1).
-    virtual int InsertLine(int row, const std::wstring& text) = 0;
-    virtual void SetText(int row, int column, const std::wstring& text) = 0;
-    virtual void RemoveLine(int row) = 0;
-    virtual void RemoveAll() = 0;
-
 signals:
     // The rows are about to be deleted or put in another order: every grid over them
     // closes its open cell first, so that what it holds goes to the row it was typed in.
     void RowsAboutToChange();
-    // The rows were sorted by the column: every grid marks that column and paints its
-    // lines again.
+    // The rows were sorted by the column (sort()): every grid marks that column.
     void Sorted(int column, bool ascending);
     // The rows are about to be read again (what the file holds changed): every grid notes
     // the rows it shows, by their keys, after its open cell was stored (RowsAboutToChange).
@@ -104,8 +97,8 @@ signals:
     void RowsReloaded();
 
 protected:
-    // The text Qt paints.
-    virtual QString DisplayText(int row, int column) const = 0;
+    // The text Qt paints; the cell's text unless the rows have a faster way to it.
+    virtual QString DisplayText(int row, int column) const;
 
     std::vector<std::wstring> m_arrTitles;
     int m_nColumns = 0;

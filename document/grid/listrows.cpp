@@ -4,21 +4,22 @@
 
 #include <algorithm>
 
-QString ListRows::DisplayText(int row, int column) const
-{
-    return platform::ToQString(Text(row, column));
-}
-
 std::wstring ListRows::CellText(int row, int column) const
 {
     return Text(row, column);
 }
 
-bool ListRows::StoreCell(int row, int column, const std::wstring& text, bool changed, bool)
+Qt::ItemFlags ListRows::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = GridItemModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsEditable : flags;
+}
+
+GridItemModel::StoreResult ListRows::StoreCell(int row, int column, const std::wstring& text, bool changed, bool)
 {
     if (changed)
         SetText(row, column, text);
-    return false;
+    return StoreResult::Stored;
 }
 
 int ListRows::DeleteRows(const std::vector<int>& rows)
@@ -30,20 +31,20 @@ int ListRows::DeleteRows(const std::vector<int>& rows)
     return static_cast<int>(rows.size());
 }
 
-bool ListRows::Sort(int column, bool ascending)
+void ListRows::sort(int column, Qt::SortOrder order)
 {
+    const bool ascending = order == Qt::AscendingOrder;
     const int count = static_cast<int>(m_arrTexts.size());
-    std::vector<int> order(count);
+    std::vector<int> lines(count);
     for (int i = 0; i < count; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        lines[i] = i;
+    std::stable_sort(lines.begin(), lines.end(), [&](int a, int b) {
         const std::u16string ta = platform::ToUtf16(Text(a, column));
         const std::u16string tb = platform::ToUtf16(Text(b, column));
         return ascending ? ta < tb : tb < ta;
     });
-    Reorder(order);
+    Reorder(lines);
     emit Sorted(column, ascending);
-    return true;
 }
 
 int ListRows::InsertLine(int row, const std::wstring& text)

@@ -12,22 +12,21 @@ public:
     using GridItemModel::GridItemModel;
 
     std::wstring CellText(int row, int column) const override;
-    bool StoreCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged) override;
+    // Every cell takes a text.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    StoreResult StoreCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged) override;
     // Each line deleted is told (LineDeleted) before the next one goes.
     int DeleteRows(const std::vector<int>& rows) override;
-    // By the texts' UTF-16 code units, stable.
-    bool Sort(int column, bool ascending) override;
-    bool ShowsFirstLineAfterSort() const override { return false; }
-    int UndoRowEdit() override { return -1; }
-    bool HasNewRowLine() const override { return false; }
-    bool DrawsGridLines() const override { return true; }
-    // The rows of a designer are the fields of a form.
-    bool PressesButtonCellsAtOnce() const override { return true; }
+    // By the texts' UTF-16 code units, stable; the lines move, and the views' selections
+    // with them.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    int InsertLine(int row, const std::wstring& text) override;
-    void SetText(int row, int column, const std::wstring& text) override;
-    void RemoveLine(int row) override;
-    void RemoveAll() override;
+    // The owner's lines: a line inserted at row (at the end when out of range) with its
+    // first text, a cell's text, a line removed, every line removed.
+    int InsertLine(int row, const std::wstring& text);
+    void SetText(int row, int column, const std::wstring& text);
+    void RemoveLine(int row);
+    void RemoveAll();
 
     const std::wstring& Text(int row, int column) const;
     // Puts the lines in a new order: line i becomes the line that was order[i].
@@ -39,9 +38,6 @@ signals:
     // Inside a reorder, before the views paint again: line i became line newRowOf[i], so
     // that a grid's selection and current cell go with their lines.
     void LinesReordered(const std::vector<int>& newRowOf);
-
-protected:
-    QString DisplayText(int row, int column) const override;
 
 private:
     std::vector<std::vector<std::wstring>> m_arrTexts;

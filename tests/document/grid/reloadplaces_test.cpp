@@ -41,18 +41,7 @@ public:
     {
         return row >= 0 && row < static_cast<int>(keys.size()) ? std::to_wstring(keys[static_cast<size_t>(row)]) : L"";
     }
-    bool StoreCell(int, int, const std::wstring&, bool, bool) override { return false; }
-    int DeleteRows(const std::vector<int>&) override { return 0; }
-    bool Sort(int, bool) override { return false; }
-    bool ShowsFirstLineAfterSort() const override { return true; }
-    int UndoRowEdit() override { return -1; }
     bool HasNewRowLine() const override { return !loading; }
-    bool DrawsGridLines() const override { return false; }
-    bool PressesButtonCellsAtOnce() const override { return false; }
-    int InsertLine(int, const std::wstring&) override { return -1; }
-    void SetText(int, int, const std::wstring&) override {}
-    void RemoveLine(int) override {}
-    void RemoveAll() override {}
 
     long long LineKey(int line) const override { return keys[static_cast<size_t>(line)]; }
     int FindKeyLine(long long key, int from) const override
@@ -64,9 +53,6 @@ public:
         return -1;
     }
     bool LinesLoading() const override { return loading; }
-
-protected:
-    QString DisplayText(int row, int column) const override { return QString::fromStdWString(CellText(row, column)); }
 };
 
 std::vector<long long> Keys(long long first, long long last)
