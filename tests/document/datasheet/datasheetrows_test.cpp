@@ -1,5 +1,5 @@
 // The rows of a datasheet speak Qt's model protocol: Qt's model tester follows them
-// through a load, a sort, an insert, an edit and deletes, and a plain QTableView over
+// through a load, a sort, an insert, an edit, deletes and a reload, and a plain QTableView over
 // the same rows shows and edits the cells the grid shows and edits.
 #include "document/datasheet/datasheetrows.h"
 
@@ -137,6 +137,15 @@ TEST_F(DatasheetRowsModel, AQTableViewAndTheGridShowAndEditTheSameCells)
     EXPECT_FALSE(m_table->model()->removeRows(Grid()->GetRecordCount() - 1, 2)) << "the new-row line is no row";
     EXPECT_EQ(GridNames(), std::vector<std::string>(before.begin() + 5, before.end()));
     EXPECT_EQ(Raw("SELECT count(*) FROM t"), "2096");
+
+    // A reload after another program's change reads the rows again in their order.
+    testing_support::ExecRaw(m_path, "UPDATE t SET name = 'changed' WHERE id = 1");
+    m_rows->Reload();
+    ASSERT_TRUE(WaitLoaded());
+    ExpectSameCells("reload");
+    const std::vector<std::string> reloaded = GridNames();
+    ASSERT_EQ(reloaded.size(), 2096u);
+    EXPECT_EQ(reloaded[2094] + "," + reloaded[2095], "changed,added");
     EXPECT_EQ(m_boxes.Count(), 1u);
 }
 
