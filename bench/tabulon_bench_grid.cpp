@@ -236,9 +236,8 @@ private:
         m_strTable = table;
         m_nMode = mode;
         m_host.resize(900, 600);
-        m_frame.m_nMode = CListFrame::MODE_DATASHEET;
-        m_frame.m_pRows = &m_data.rows;
-        m_frame.m_strTitle = table;
+        m_frame.SetMode(CListFrame::MODE_DATASHEET, &m_data.rows);
+        m_frame.SetTitle(table);
         m_frame.Create(&m_host, QRect(0, 0, 900, 600));
         CRecSet& recset = *Model().m_pRecSet;
         for (int i = 0; i < recset.m_nFields; ++i) {
@@ -249,7 +248,7 @@ private:
         Grid()->SetItemCountEx(Model().GetItemCount());
         m_frame.InitGrid();
         if (mode != RECSET_MODE_TABLE)
-            m_frame.m_bReadOnly = 1;
+            m_frame.SetReadOnly(true);
         m_host.show();
     }
 

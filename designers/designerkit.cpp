@@ -32,9 +32,9 @@ std::vector<std::wstring> ValueListEntries(const wchar_t* firstEntry, const std:
 
 void CreateDesignerGrid(CListFrame& grid, QWidget* dialog, int controlId)
 {
-    grid.m_nMode = CListFrame::MODE_LIST;
-    grid.m_bDialogGrid = 1;
-    grid.m_bSortable = 0;
+    grid.SetMode(CListFrame::MODE_LIST);
+    grid.SetDialogGrid(true);
+    grid.SetSortable(false);
     grid.Create(dialog);
     grid.setObjectName(QStringLiteral("control%1").arg(controlId));
 }

@@ -18,7 +18,7 @@ constexpr GridColumnSpec kColumns[] = {{STR_RECENT_FILE_COLUMN, GRID_TEXT_ONLY, 
 CRecentFileWnd::CRecentFileWnd(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("recentFiles%1").arg(WINDOW_ID));
-    m_wndList.m_nMode = CListFrame::MODE_LIST;
+    m_wndList.SetMode(CListFrame::MODE_LIST);
     m_wndList.Create(this);
     m_wndList.setObjectName(QStringLiteral("recentFileList%1").arg(LIST_ID));
     FillList();

@@ -30,19 +30,17 @@ constexpr int REDRAW_AFTER_DELETE = 201; // lines redrawn from the first deleted
 
 } // namespace
 
-CListCtrlCombo::CListCtrlCombo(CListFrame* ownerFrame, const GridPolicies& policies)
+CListCtrlCombo::CListCtrlCombo(CListFrame* ownerFrame, GridItemModel* rows, const GridPolicies& policies)
     : QAbstractScrollArea(ownerFrame)
     , m_pOwnerFrame(ownerFrame)
     , m_policies(policies)
 {
-    // The rows the frame was given (a datasheet's, shared with every grid over them), or
-    // rows of the grid's own.
-    if (ownerFrame->m_pRows)
-        m_pModel = ownerFrame->m_pRows;
+    if (rows)
+        m_pModel = rows;
     else
         m_pModel = m_pListRows = MakeListRows();
     setObjectName(QStringLiteral("control%1").arg(GRID_ID));
-    m_brCellBorder = QBrush(ownerFrame->m_clrBorder);
+    m_brCellBorder = QBrush(ownerFrame->GetBorderColor());
     m_strFontFaceApplied = g_strFontFace;
     m_strFontSizeApplied = g_strFontSize;
     setFocusPolicy(Qt::StrongFocus);
@@ -55,7 +53,7 @@ CListCtrlCombo::~CListCtrlCombo() = default;
 
 bool CListCtrlCombo::IsReadOnly() const
 {
-    return m_pOwnerFrame->m_bReadOnly != 0;
+    return m_pOwnerFrame->IsReadOnly();
 }
 
 void CListCtrlCombo::AddColumn(const std::wstring& title, int editorKind, int width, int align, int valueType)
@@ -80,7 +78,7 @@ void CListCtrlCombo::AddColumn(const std::wstring& title, int editorKind, int wi
     }
     if (editor) {
         editor->setObjectName(QStringLiteral("control%1").arg(FIRST_EDITOR_ID + index));
-        editor->setFont(m_pOwnerFrame->m_fontCell);
+        editor->setFont(m_pOwnerFrame->GetCellFont());
         editor->hide();
         editor->installEventFilter(this);
         // The grid gives its editors the focus itself; Tab passes them by.
@@ -136,7 +134,7 @@ void CListCtrlCombo::CreateHeader()
     m_bColumnsCreated = true;
     m_pHeader = new CPLHeaderCtrl(m_pOwnerFrame, this);
     m_pHeader->setModel(m_pModel);
-    m_pHeader->setFont(m_pOwnerFrame->m_fontHeader);
+    m_pHeader->setFont(m_pOwnerFrame->GetHeaderFont());
     m_pHeader->setSectionsMovable(true);
     m_pHeader->setSectionsClickable(true);
     m_pHeader->setHighlightSections(false);
@@ -376,7 +374,7 @@ void CListCtrlCombo::AppendRow()
 
 void CListCtrlCombo::OnHeaderClicked(int column)
 {
-    if (m_bDividerTracking || !m_pOwnerFrame->m_bSortable)
+    if (m_bDividerTracking || !m_pOwnerFrame->IsSortable())
         return;
     CloseCell();
     m_nSortColumn = column;

@@ -79,8 +79,9 @@ public:
     static constexpr int GRID_ID = 9888;
     static constexpr int FIRST_EDITOR_ID = 9889; // editor of column i: 9889 + i; hidden editor 9890 + columns
 
-    // Created by the owner frame's CreateGrid.
-    CListCtrlCombo(CListFrame* ownerFrame, const GridPolicies& policies);
+    // Made by the owner frame's CreateGrid over the rows the frame shows (a datasheet's,
+    // shared with every grid over them), or, without rows, over rows of the grid's own.
+    CListCtrlCombo(CListFrame* ownerFrame, GridItemModel* rows, const GridPolicies& policies);
     ~CListCtrlCombo() override;
 
     // Appends a column (its list column appears with CreateColumns) and its editor.

@@ -58,7 +58,7 @@ public:
             if (option.state & QStyle::State_Selected)
                 FillFramed(painter, rect, grid->palette().color(QPalette::Active, QPalette::Highlight),
                            grid->m_brCellBorder.color());
-            else if (!grid->m_bDividerTracking && frame->m_bCellBorder)
+            else if (!grid->m_bDividerTracking && frame->HasCellBorders())
                 FillFramed(painter, rect, FromColorRef(row % 2 == 0 ? g_clrEvenRow : g_clrOddRow),
                            grid->m_brCellBorder.color());
             else
@@ -89,12 +89,12 @@ public:
             FillFrame(painter, inner, grid->m_brCellBorder.color());
         } else {
             // The painter keeps the cell font and text colour from one cell to the next.
-            if (painter->font() != frame->m_fontCell)
-                painter->setFont(frame->m_fontCell);
+            if (painter->font() != frame->GetCellFont())
+                painter->setFont(frame->GetCellFont());
             const QColor textColor = FromColorRef(g_clrText);
             if (painter->pen().color() != textColor || painter->pen().style() != Qt::SolidLine)
                 painter->setPen(textColor);
-            const QRect textRect = rect.adjusted(frame->m_nTextMargin, 0, 0, 0);
+            const QRect textRect = rect.adjusted(frame->GetTextMargin(), 0, 0, 0);
             const FontMeasures& measures = Measures(painter);
             // Laying out the elided text costs more than the drawing: only a text that
             // may not fit is measured.
@@ -134,11 +134,11 @@ public:
         const CListFrame* frame = m_pGrid->m_pOwnerFrame;
         const GridEditorKind kind = m_pGrid->m_arrColumns[column].m_nEditorKind;
         if (kind == GRID_CHECK_BOX)
-            return QSize(grid::CheckBoxDrawBox(QRect(0, 0, 100, height)).width() + 2 * frame->m_nTextMargin, height);
-        const QFontMetrics metrics(frame->m_fontCell, m_pGrid);
+            return QSize(grid::CheckBoxDrawBox(QRect(0, 0, 100, height)).width() + 2 * frame->GetTextMargin(), height);
+        const QFontMetrics metrics(frame->GetCellFont(), m_pGrid);
         const QString text =
             kind == GRID_BUTTON ? platform::ToQString(TXT_BROWSE_BUTTON) : index.data(Qt::DisplayRole).toString();
-        return QSize(metrics.horizontalAdvance(text) + 2 * frame->m_nTextMargin + 2, height);
+        return QSize(metrics.horizontalAdvance(text) + 2 * frame->GetTextMargin() + 2, height);
     }
 
 private:
@@ -291,14 +291,14 @@ void CListCtrlCombo::UpdateFonts()
     if (g_strFontFace == m_strFontFaceApplied && g_strFontSize == m_strFontSizeApplied)
         return;
     m_pOwnerFrame->MakeCellFont();
-    setFont(m_pOwnerFrame->m_fontCell);
+    setFont(m_pOwnerFrame->GetCellFont());
     if (m_pHeader)
-        m_pHeader->setFont(m_pOwnerFrame->m_fontHeader);
+        m_pHeader->setFont(m_pOwnerFrame->GetHeaderFont());
     m_strFontFaceApplied = g_strFontFace;
     m_strFontSizeApplied = g_strFontSize;
     for (int i = 0; i < GetColumnCount(); ++i)
         if (QWidget* editor = GetEditorWidget(i))
-            editor->setFont(m_pOwnerFrame->m_fontCell);
+            editor->setFont(m_pOwnerFrame->GetCellFont());
 }
 
 int CListCtrlCombo::SizeHintForColumn(int column) const

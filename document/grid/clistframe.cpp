@@ -41,6 +41,18 @@ CListFrame::~CListFrame()
     m_pGrid = nullptr;
 }
 
+void CListFrame::SetMode(int mode, GridItemModel* rows)
+{
+    m_nMode = mode;
+    m_pRows = rows;
+}
+
+void CListFrame::SetReadOnly(bool readOnly, const std::wstring& reason)
+{
+    m_bReadOnly = readOnly ? 1 : 0;
+    m_strReadOnlyReason = reason;
+}
+
 bool CListFrame::Create(QWidget* parent, const QRect& rect)
 {
     setParent(parent);
@@ -109,7 +121,7 @@ void CListFrame::CreateGrid()
     policies.m_bGridLines = m_nMode == MODE_LIST;
     policies.m_bPressButtonsAtOnce = m_nMode == MODE_LIST;
     policies.m_bFirstLineAfterSort = m_nMode == MODE_DATASHEET;
-    m_pGrid = new CListCtrlCombo(this, policies);
+    m_pGrid = new CListCtrlCombo(this, m_pRows, policies);
     m_pGrid->setFont(m_fontCell);
     // The row height is fixed from the cell font; no row is ever sized to its contents.
     m_pGrid->SetRowHeight(MeasureRowHeight());

@@ -42,6 +42,14 @@ public:
     CListFrame();
     ~CListFrame() override;
 
+    // Before Create. The mode, and for a datasheet the rows it shows, shared with every
+    // other frame over them; a list frame's grid holds rows of its own.
+    void SetMode(int mode, GridItemModel* rows = nullptr);
+    // A dialog's grid (the designers): cells and header take the font of the dialog the
+    // frame sits in, not the datasheet settings, and column widths are given in the
+    // dialog's horizontal units.
+    void SetDialogGrid(bool dialogGrid) { m_bDialogGrid = dialogGrid ? 1 : 0; }
+
     // Makes the grid inside the frame. The parent is the owner window: when it is a
     // platform::MessageTarget it receives the frame's messages.
     bool Create(QWidget* parent, const QRect& rect = QRect());
@@ -50,6 +58,18 @@ public:
     void AddColumns(std::span<const GridColumnSpec> columns);
     // Once after the last column: builds the grid's columns.
     void InitGrid();
+
+    // No cell can become current; when one is chosen the reason is said ("" says that a
+    // query or view is shown).
+    void SetReadOnly(bool readOnly, const std::wstring& reason = std::wstring());
+    const std::wstring& GetReadOnlyReason() const { return m_strReadOnlyReason; }
+    // List mode: a header click sorts the rows. Owners whose row i must stay record i
+    // (the designers) switch it off before InitGrid.
+    void SetSortable(bool sortable) { m_bSortable = sortable ? 1 : 0; }
+    bool IsSortable() const { return m_bSortable != 0; }
+    // The name the caption strip shows for a datasheet.
+    void SetTitle(const std::wstring& title) { m_strTitle = title; }
+    const std::wstring& GetTitle() const { return m_strTitle; }
 
     std::wstring GetItemText(int row, int column) const;
     // List mode: deletes the row and tells the owner window.
@@ -71,6 +91,13 @@ public:
     // Makes the cell font from the datasheet font settings.
     void MakeCellFont();
 
+    // What the grid reads: its fonts, the cells' borders and the text's margin.
+    const QFont& GetCellFont() const { return m_fontCell; }
+    const QFont& GetHeaderFont() const { return m_fontHeader; }
+    QColor GetBorderColor() const { return m_clrBorder; }
+    bool HasCellBorders() const { return m_bCellBorder != 0; }
+    int GetTextMargin() const { return m_nTextMargin; }
+
     // What the header reads.
     bool IsReadOnly() const override { return m_bReadOnly != 0; }
     QColor GetTextColor() const override { return m_clrText; }
@@ -80,35 +107,6 @@ public:
 
     // UM_CELL_BUTTON from the grid, passed on to the owner.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    int m_nMode = MODE_DATASHEET;
-    QFont m_fontCell;
-    QFont m_fontHeader;
-    QColor m_clrText;
-    QColor m_clrBorder;
-    QColor m_clrHeaderFirst;
-    QColor m_clrHeaderSecond;
-    QBrush m_brSortMark;
-    int m_nHeaderFill = 2;
-    int m_nTextMargin = 2;
-    int m_nRowColouring = 2;
-    int m_bCellBorder = 1;
-    int m_bReadOnly = 0;
-    // Said when a cell of a read-only grid is chosen; "" says that a query or view is shown.
-    std::wstring m_strReadOnlyReason;
-    // A dialog's grid (the designers): cells and header take the font of the dialog the
-    // frame sits in, not the datasheet settings, and column widths are given in the
-    // dialog's horizontal units. Set before Create.
-    int m_bDialogGrid = 0;
-    // List mode: a header click sorts the rows. Owners whose row i must stay record i
-    // (the designers) switch it off before InitGrid.
-    int m_bSortable = 1;
-    std::wstring m_strTitle;
-    // The rows a datasheet frame shows, shared with every other frame over them; set by
-    // the owner before Create. A list frame leaves it null: its grid holds its rows.
-    GridItemModel* m_pRows = nullptr;
-    platform::MessageTarget* m_pOwnerWnd = nullptr;
-    int m_bGridCreated = 0;
 
 signals:
     // Datasheet mode: the row was clicked, reached by a key or selected (-1 none).
@@ -124,5 +122,25 @@ private:
     void InitAppearance();
     void CreateGrid();
 
+    int m_nMode = MODE_DATASHEET;
+    QFont m_fontCell;
+    QFont m_fontHeader;
+    QColor m_clrText;
+    QColor m_clrBorder;
+    QColor m_clrHeaderFirst;
+    QColor m_clrHeaderSecond;
+    QBrush m_brSortMark;
+    int m_nHeaderFill = 2;
+    int m_nTextMargin = 2;
+    int m_nRowColouring = 2;
+    int m_bCellBorder = 1;
+    int m_bReadOnly = 0;
+    std::wstring m_strReadOnlyReason;
+    int m_bDialogGrid = 0;
+    int m_bSortable = 1;
+    std::wstring m_strTitle;
+    GridItemModel* m_pRows = nullptr; // a datasheet's rows; null for a list
+    platform::MessageTarget* m_pOwnerWnd = nullptr;
     CListCtrlCombo* m_pGrid = nullptr;
+    int m_bGridCreated = 0;
 };

@@ -107,7 +107,7 @@ int CTabulonView::OnCreate()
         m_pReportView = new CChildView(platform::MainWindow());
         m_pReportView->hide();
     } else if (HasGrid()) {
-        m_wndGrid.m_nMode = CListFrame::MODE_LIST;
+        m_wndGrid.SetMode(CListFrame::MODE_LIST);
         if (!m_wndGrid.Create(this))
             return -1;
     } else if (document->m_nKind == OpenRelationships) {
@@ -132,7 +132,7 @@ void CTabulonView::OnInitialUpdate()
             // A further window shares the rows and the row buffers of the first.
             if (IsFirstWindow())
                 document->m_pDataAccess->InitRowBuffers();
-            m_wndGrid.m_strTitle = document->GetTitle();
+            m_wndGrid.SetTitle(document->GetTitle());
             SetupDatasheet();
         }
         break;
@@ -185,8 +185,8 @@ void CTabulonView::AddDatasheetColumns()
     }
     // A query or a view is shown, never edited; so is a table whose rows have no usable
     // rowid or whose file cannot be written, which says why when a cell is chosen.
-    m_wndGrid.m_bReadOnly = document->m_nKind != OpenTableData || !recset.GetReadOnlyReason().empty() ? 1 : 0;
-    m_wndGrid.m_strReadOnlyReason = recset.GetReadOnlyReason();
+    m_wndGrid.SetReadOnly(document->m_nKind != OpenTableData || !recset.GetReadOnlyReason().empty(),
+                          recset.GetReadOnlyReason());
 }
 
 void CTabulonView::FollowColumns()

@@ -33,8 +33,7 @@ DatasheetFrame::DatasheetFrame(CListFrame& frame, DatasheetRows& rows, CDataInte
     : m_frame(frame)
     , m_bridge(bridge)
 {
-    frame.m_nMode = CListFrame::MODE_DATASHEET;
-    frame.m_pRows = &rows;
+    frame.SetMode(CListFrame::MODE_DATASHEET, &rows);
     connect(&frame, &CListFrame::RowShown, this, &DatasheetFrame::ShowRowPosition);
     connect(&frame, &CListFrame::CellSelected, this, &DatasheetFrame::OnCellSelected);
     connect(&bridge, &CDataInterface::RowEditStateChanged, this, &DatasheetFrame::OnRowEditState);
@@ -74,14 +73,14 @@ void DatasheetFrame::UpdateCaptionBar()
     grid->m_bSelectionRestart = 1;
     const bool hasSelection = grid->GetNextSelectedItem() >= 0;
     grid->m_bSelectionRestart = 1;
-    MainCaptionBar()->SetTable(m_frame.m_strTitle, hasSelection, m_frame.m_bReadOnly != 0);
+    MainCaptionBar()->SetTable(m_frame.GetTitle(), hasSelection, m_frame.IsReadOnly());
     MainCaptionBar()->SetTargetFrame(this);
 }
 
 void DatasheetFrame::ShowRowPosition(int row)
 {
     if (MainCaptionBar())
-        MainCaptionBar()->SetRowPosition(row, m_frame.GetGrid()->GetRecordCount(), m_frame.m_bReadOnly != 0);
+        MainCaptionBar()->SetRowPosition(row, m_frame.GetGrid()->GetRecordCount(), m_frame.IsReadOnly());
 }
 
 void DatasheetFrame::OnCellSelected()
@@ -128,7 +127,7 @@ bool DatasheetFrame::OnGridSearch(int searchType, const std::wstring& text)
 {
     CListCtrlCombo* grid = m_frame.GetGrid();
     grid->CloseCell();
-    if (m_frame.m_bReadOnly || searchType == SEARCH_GO_TO_ROW) {
+    if (m_frame.IsReadOnly() || searchType == SEARCH_GO_TO_ROW) {
         GoToRow(text);
         return false;
     }

@@ -66,7 +66,7 @@ protected:
     {
         EXPECT_TRUE(OpenModel(source, mode));
         MakeDatasheetFrame();
-        m_frame->m_strTitle = source;
+        m_frame->SetTitle(source);
         m_frame->Create(&m_owner, QRect(0, 0, 600, 380));
         CRecSet& recSet = *m_model->m_pRecSet;
         for (int i = 0; i < recSet.m_nFields; ++i) {
@@ -81,7 +81,7 @@ protected:
         m_frame->GetGrid()->SetItemCountEx(m_model->GetRecordCount());
         InitDatasheetGrid();
         if (mode != 0)
-            m_frame->m_bReadOnly = 1;
+            m_frame->SetReadOnly(true);
         ShowActive(m_owner);
         if (waitLoaded) {
             EXPECT_TRUE(QTest::qWaitFor([this] {
@@ -110,8 +110,7 @@ protected:
         CloseFrame();
         m_rows = std::make_unique<DatasheetRows>(m_bridge);
         m_frame = std::make_unique<CListFrame>();
-        m_frame->m_nMode = CListFrame::MODE_DATASHEET;
-        m_frame->m_pRows = m_rows.get();
+        m_frame->SetMode(CListFrame::MODE_DATASHEET, m_rows.get());
     }
     // Once after the frame's last column: its grid's columns.
     virtual void InitDatasheetGrid() { m_frame->InitGrid(); }

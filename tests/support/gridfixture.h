@@ -78,8 +78,8 @@ protected:
     {
         CloseFrame();
         m_frame = std::make_unique<CListFrame>();
-        m_frame->m_nMode = CListFrame::MODE_LIST;
-        m_frame->m_bReadOnly = readOnly ? 1 : 0;
+        m_frame->SetMode(CListFrame::MODE_LIST);
+        m_frame->SetReadOnly(readOnly);
         m_frame->Create(&m_owner, QRect(0, 0, 600, 380));
         for (const auto& [title, kind] : columns)
             m_frame->AddColumn(title, kind, 100, 1, -1);

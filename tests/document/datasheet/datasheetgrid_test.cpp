@@ -138,7 +138,7 @@ TEST_F(DatasheetGrid, AGridMadeWhileTheButtonIsHeldIsNoDividerDrag)
 
     const QImage image = Grid()->viewport()->grab().toImage();
     const QRect cell = Grid()->GetCellRect(0, NAME);
-    EXPECT_EQ(image.pixelColor(cell.right(), cell.center().y()).rgb(), m_frame->m_clrBorder.rgb());
+    EXPECT_EQ(image.pixelColor(cell.right(), cell.center().y()).rgb(), m_frame->GetBorderColor().rgb());
     CPLHeaderCtrl* header = Grid()->horizontalHeader();
     const QRect section(header->sectionViewportPosition(NAME), 0, header->sectionSize(NAME), header->height());
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), section.center());
@@ -172,7 +172,7 @@ TEST_F(DatasheetGrid, PaintsStripesSelectionAndTheCurrentCell)
     EXPECT_EQ(pixel(8, ID), QColor(0, 255, 0).rgb());  // the new-row line is striped too
     // A cell border frames every cell.
     const QRect cell = Grid()->GetCellRect(0, NAME);
-    EXPECT_EQ(image.pixelColor(cell.right(), cell.center().y()).rgb(), m_frame->m_clrBorder.rgb());
+    EXPECT_EQ(image.pixelColor(cell.right(), cell.center().y()).rgb(), m_frame->GetBorderColor().rgb());
     EXPECT_TRUE(m_frame->grab().save(QStringLiteral(TABULON_BINARY_DIR "/datasheet_grid.png")));
 }
 

@@ -225,7 +225,7 @@ TEST_F(ListGrid, ColumnTableGivesEachColumnItsSettings)
         {L"Flag", GRID_CHECK_BOX, 80},
     };
     m_frame = std::make_unique<CListFrame>();
-    m_frame->m_nMode = CListFrame::MODE_LIST;
+    m_frame->SetMode(CListFrame::MODE_LIST);
     m_frame->Create(&m_owner, QRect(0, 0, 600, 380));
     m_frame->AddColumns(kColumns);
     m_frame->InitGrid();
@@ -278,8 +278,8 @@ TEST_F(ListGrid, HeaderClicksSortWithOneToggle)
 TEST_F(ListGrid, UnsortableFrameKeepsItsRowOrder)
 {
     m_frame = std::make_unique<CListFrame>();
-    m_frame->m_nMode = CListFrame::MODE_LIST;
-    m_frame->m_bSortable = 0;
+    m_frame->SetMode(CListFrame::MODE_LIST);
+    m_frame->SetSortable(false);
     m_frame->Create(&m_owner, QRect(0, 0, 600, 380));
     m_frame->AddColumn(L"name", GRID_EDIT, 100, 1, -1);
     m_frame->InitGrid();
@@ -431,11 +431,11 @@ TEST_F(ListGrid, FontSettingsApplyAtTheNextPaint)
 {
     MakeEditGrid();
     const int rowHeight = Grid()->GetRowHeight();
-    const int before = m_frame->m_fontCell.pixelSize();
+    const int before = m_frame->GetCellFont().pixelSize();
     g_strFontSize = L"30";
     Grid()->viewport()->repaint();
-    EXPECT_GT(m_frame->m_fontCell.pixelSize(), before);
-    EXPECT_EQ(Grid()->GetEditorWidget(1)->font().pixelSize(), m_frame->m_fontCell.pixelSize());
+    EXPECT_GT(m_frame->GetCellFont().pixelSize(), before);
+    EXPECT_EQ(Grid()->GetEditorWidget(1)->font().pixelSize(), m_frame->GetCellFont().pixelSize());
     EXPECT_EQ(Grid()->GetRowHeight(), rowHeight);
 }
 
@@ -459,10 +459,10 @@ TEST_F(ListGrid, FontSizesAreCellHeights)
             g_strFontSize = std::to_wstring(size);
             MakeEditGrid();
             const int target = (size * m_frame->logicalDpiY() + 36) / 72;
-            EXPECT_LE(cellHeight(m_frame->m_fontCell), target);
-            EXPECT_GE(cellHeight(m_frame->m_fontCell), target - std::max(2, target / 8));
-            EXPECT_LE(cellHeight(m_frame->m_fontHeader), 18);
-            EXPECT_GE(cellHeight(m_frame->m_fontHeader), 16);
+            EXPECT_LE(cellHeight(m_frame->GetCellFont()), target);
+            EXPECT_GE(cellHeight(m_frame->GetCellFont()), target - std::max(2, target / 8));
+            EXPECT_LE(cellHeight(m_frame->GetHeaderFont()), 18);
+            EXPECT_GE(cellHeight(m_frame->GetHeaderFont()), 16);
         }
     }
 }
@@ -583,7 +583,7 @@ TEST_F(ListGrid, ShiftedKeysExtendTheSelection)
 TEST_F(ListGrid, SelectionStaysWithItsLines)
 {
     MakeListFrame({{L"n", GRID_EDIT}});
-    m_frame->m_bSortable = 1;
+    m_frame->SetSortable(true);
     FillList({{L"d"}, {L"b"}, {L"e"}, {L"a"}, {L"c"}});
     Grid()->SelectRow(2); // "e"
     Grid()->SelectRows(4, 4); // "c"
@@ -668,12 +668,12 @@ TEST_F(ListGrid, DividerDoubleClickFitsTheVisibleTexts)
     const std::wstring longText = L"a text that needs far more room than one hundred pixels give it";
     FillList({{L"x", longText}, {L"y", L"z"}});
     CPLHeaderCtrl* header = Grid()->m_pHeader;
-    const QFontMetrics metrics(m_frame->m_fontCell);
+    const QFontMetrics metrics(m_frame->GetCellFont());
     for (int column : {1, 0}) {
         const QPoint divider(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
         QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), divider);
     }
-    EXPECT_GE(Grid()->columnWidth(1), metrics.horizontalAdvance(platform::ToQString(longText)) + 2 * m_frame->m_nTextMargin);
+    EXPECT_GE(Grid()->columnWidth(1), metrics.horizontalAdvance(platform::ToQString(longText)) + 2 * m_frame->GetTextMargin());
     EXPECT_LT(Grid()->columnWidth(0), 100);
     EXPECT_GE(Grid()->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("x")));
 }

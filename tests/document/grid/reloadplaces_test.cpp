@@ -89,7 +89,7 @@ TEST(ReloadPlaces, TheTopRowAndTheCurrentRowFollowTheirRowsAsTheLinesCome)
         OwnerWindow owner;
         KeyedRows rows;
         CListFrame frame;
-        frame.m_pRows = &rows;
+        frame.SetMode(CListFrame::MODE_DATASHEET, &rows);
         frame.Create(&owner, QRect(0, 0, 600, 380));
         frame.AddColumn(L"key", GRID_EDIT, 130, GRID_ALIGN_LEFT, GRID_NO_VALUE_TYPE);
         frame.InitGrid();

@@ -300,7 +300,7 @@ TEST_F(Datasheet, GoToRowChecksTheRange)
     };
     for (int mode : {RECSET_MODE_TABLE, RECSET_MODE_QUERY}) {
         OpenDatasheet(mode == RECSET_MODE_TABLE ? L"t" : L"SELECT * FROM t", mode);
-        ASSERT_EQ(m_frame->m_bReadOnly, mode);
+        ASSERT_EQ(m_frame->IsReadOnly() ? 1 : 0, mode);
         for (const Case& c : cases) {
             Grid()->ClearSelection();
             m_boxes.Clear();

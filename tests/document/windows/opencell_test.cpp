@@ -188,8 +188,7 @@ TEST_F(OpenCell, LoadMessagesAfterTheFrameBridgeOrModelWent)
         m_model->InitRowBuffers();
         auto rows = std::make_unique<DatasheetRows>(*bridge);
         m_frame = std::make_unique<CListFrame>();
-        m_frame->m_nMode = CListFrame::MODE_DATASHEET;
-        m_frame->m_pRows = rows.get();
+        m_frame->SetMode(CListFrame::MODE_DATASHEET, rows.get());
         m_frame->Create(&m_owner, QRect(0, 0, 600, 380));
         for (const wchar_t* name : {L"id", L"name", L"qty"})
             m_frame->AddColumn(name, GRID_EDIT, 130, 1, -1);

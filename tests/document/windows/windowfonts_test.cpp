@@ -22,8 +22,8 @@ TEST_F(WindowFonts, MissingFontFaceGivesTheDesktopFont)
     g_strFontSize = L"20";
     MakeEditGrid();
     EXPECT_EQ(g_strFontFace, L"No Such Face Anywhere");
-    EXPECT_EQ(QFontInfo(m_frame->m_fontCell).family(), generalFamily);
-    EXPECT_EQ(QFontInfo(m_frame->m_fontHeader).family(),
+    EXPECT_EQ(QFontInfo(m_frame->GetCellFont()).family(), generalFamily);
+    EXPECT_EQ(QFontInfo(m_frame->GetHeaderFont()).family(),
               platform::IsFaceInstalled(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma") : generalFamily);
     if (!platform::IsFaceInstalled(QStringLiteral("Tahoma"))) {
         EXPECT_EQ(QFontInfo(m_captionBar->GetCaptionDlg()->font()).family(), generalFamily);
@@ -35,7 +35,7 @@ TEST_F(WindowFonts, MissingFontFaceGivesTheDesktopFont)
                                                                                     : families.front();
     g_strFontFace = platform::FromQString(installed);
     Grid()->viewport()->repaint();
-    EXPECT_EQ(QFontInfo(m_frame->m_fontCell).family(), installed);
+    EXPECT_EQ(QFontInfo(m_frame->GetCellFont()).family(), installed);
 }
 
 } // namespace

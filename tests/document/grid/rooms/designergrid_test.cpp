@@ -27,9 +27,9 @@ TEST(DesignerGrid, WorksWithTheGridRoomAlone)
     OwnerWindow owner;
     owner.resize(640, 300);
     CListFrame frame;
-    frame.m_nMode = CListFrame::MODE_LIST;
-    frame.m_bDialogGrid = 1;
-    frame.m_bSortable = 0;
+    frame.SetMode(CListFrame::MODE_LIST);
+    frame.SetDialogGrid(true);
+    frame.SetSortable(false);
     frame.Create(&owner, QRect(0, 0, 600, 260));
     static constexpr GridColumnSpec kColumns[] = {
         {L"Name", GRID_EDIT, 80}, {L"Type", GRID_COMBO, 56}, {L"Primary", GRID_CHECK_BOX, 36}, {L"Constraint", GRID_BUTTON, 44}};
