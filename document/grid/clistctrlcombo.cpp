@@ -6,21 +6,21 @@
 #include "document/grid/cinlineedit.h"
 #include "document/grid/clistframe.h"
 #include "document/grid/cplheaderctrl.h"
-#include "document/grid/griditemmodel.h"
+#include "document/grid/gridcellpainter.h"
+#include "document/grid/gridcontroller.h"
 #include "document/grid/gridgeometry.h"
+#include "document/grid/gridscrollbar.h"
+#include "document/grid/griditemmodel.h"
 #include "document/grid/listrows.h"
 #include "platform/messagebox.h"
 #include "platform/utf16.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 
 #include <algorithm>
-
-// The grid's construction, its columns, its lines and selection, the row commands and
-// the mouse. Painting, geometry and scrolling, keys and cell editors, and list mode
-// have files of their own.
 
 namespace {
 
@@ -39,22 +39,58 @@ CListCtrlCombo::CListCtrlCombo(CListFrame* ownerFrame, GridItemModel* rows, cons
         m_pModel = rows;
     else
         m_pModel = m_pListRows = MakeListRows();
+    m_pController = new GridController(*this);
+    m_pPainter = new GridCellPainter(*this);
     setObjectName(QStringLiteral("control%1").arg(GRID_ID));
-    m_brCellBorder = QBrush(ownerFrame->GetBorderColor());
     m_strFontFaceApplied = g_strFontFace;
     m_strFontSizeApplied = g_strFontSize;
     setFocusPolicy(Qt::StrongFocus);
-    InitPainting();
-    InitScrolling();
-    installEventFilter(this);
+    // The grid paints its whole viewport itself (see paintEvent): no background fill first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setBackgroundRole(QPalette::Base);
+    setVerticalScrollBar(new GridScrollBar(this));
+    // Rows are fetched when the thumb is released, never while it is dragged.
+    verticalScrollBar()->setTracking(false);
+    // The user's own scroll ends the wait for a top row still to come.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_reload.DropTop(); });
+    ListenToRows();
+    installEventFilter(m_pController);
 }
 
 CListCtrlCombo::~CListCtrlCombo() = default;
 
-bool CListCtrlCombo::IsReadOnly() const
+ListRows* CListCtrlCombo::MakeListRows()
 {
-    return m_pOwnerFrame->IsReadOnly();
+    auto* rows = new ListRows(this);
+    connect(rows, &ListRows::LineDeleted, this, [this](int row) {
+        platform::SendMessage(m_pOwnerFrame->GetOwnerWindow(), UM_LIST_ROW_DELETED, 0, row);
+    });
+    connect(rows, &ListRows::LinesReordered, this, &CListCtrlCombo::OnLinesReordered);
+    return rows;
 }
+
+void CListCtrlCombo::ListenToRows()
+{
+    connect(m_pModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { OnLinesInserted(first, last); });
+    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { OnLinesRemoved(first, last); });
+    connect(m_pModel, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { RedrawRows(from.row(), to.row()); });
+    connect(m_pModel, &QAbstractItemModel::layoutChanged, this, [this] { viewport()->update(); });
+    // Another view over the same rows is about to delete or sort them: what this grid's
+    // open cell holds goes to its row first.
+    connect(m_pModel, &GridItemModel::RowsAboutToChange, this, [this] {
+        CloseCell();
+        m_reload.Drop();
+    });
+    connect(m_pModel, &GridItemModel::Sorted, this, &CListCtrlCombo::OnSorted);
+    connect(m_pModel, &GridItemModel::RowsAboutToReload, this, &CListCtrlCombo::OnRowsAboutToReload);
+    connect(m_pModel, &GridItemModel::RowsReloaded, this, &CListCtrlCombo::OnRowsReloaded);
+    connect(m_pModel, &QAbstractItemModel::columnsAboutToBeRemoved, this, &CListCtrlCombo::NoteColumns);
+}
+
+// ---- Columns
 
 void CListCtrlCombo::AddColumn(const std::wstring& title, int editorKind, int width, int align, int valueType)
 {
@@ -62,28 +98,9 @@ void CListCtrlCombo::AddColumn(const std::wstring& title, int editorKind, int wi
     GridColumn column;
     column.m_strTitle = title;
     column.m_nEditorKind = static_cast<GridEditorKind>(editorKind);
-    column.m_nTextFormat = align == 1 ? Qt::AlignLeft : Qt::AlignRight;
+    column.m_nTextFormat = align == GRID_ALIGN_LEFT ? Qt::AlignLeft : Qt::AlignRight;
     column.m_nWidth = static_cast<short>(width);
-    const int index = static_cast<int>(m_arrColumns.size());
-    QWidget* editor = nullptr;
-    if (IsEditKind(column.m_nEditorKind)) {
-        column.m_pEdit = new CInlineEdit(this, this);
-        editor = column.m_pEdit;
-    } else if (column.m_nEditorKind == GRID_COMBO) {
-        column.m_pCombo = new CComboBoxPlus(this, this);
-        editor = column.m_pCombo;
-    } else if (column.m_nEditorKind == GRID_BUTTON) {
-        column.m_pButton = new CButtonPlus(this, index, this);
-        editor = column.m_pButton;
-    }
-    if (editor) {
-        editor->setObjectName(QStringLiteral("control%1").arg(FIRST_EDITOR_ID + index));
-        editor->setFont(m_pOwnerFrame->GetCellFont());
-        editor->hide();
-        editor->installEventFilter(this);
-        // The grid gives its editors the focus itself; Tab passes them by.
-        editor->setFocusPolicy(Qt::ClickFocus);
-    }
+    m_pController->AddEditor(column, GetColumnCount());
     m_arrColumns.push_back(std::move(column));
 }
 
@@ -126,7 +143,7 @@ void CListCtrlCombo::CreateColumns()
     }
     m_pHeader->show();
     UpdateGeometries();
-    m_pHiddenEditor->setObjectName(QStringLiteral("control%1").arg(FIRST_EDITOR_ID + 1 + GetColumnCount()));
+    GetHiddenEditor()->setObjectName(QStringLiteral("control%1").arg(FIRST_EDITOR_ID + 1 + GetColumnCount()));
 }
 
 void CListCtrlCombo::CreateHeader()
@@ -162,13 +179,7 @@ void CListCtrlCombo::CreateHeader()
     });
     connect(m_pHeader, &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int column) { setColumnWidth(column, std::max(SizeHintForColumn(column), m_pHeader->sectionSizeHint(column))); });
-
-    m_pHiddenEditor = new CInlineEdit(this, this);
-    m_pHiddenEditor->setReadOnly(true);
-    m_pHiddenEditor->setGeometry(10000, 10000, 20, 20);
-    m_pHiddenEditor->setFocusPolicy(Qt::ClickFocus);
-    m_pHiddenEditor->show();
-    m_pHiddenEditor->installEventFilter(this);
+    m_pController->CreateHiddenEditor();
 }
 
 void CListCtrlCombo::NoteColumns()
@@ -187,13 +198,15 @@ void CListCtrlCombo::NoteColumns()
 void CListCtrlCombo::RemoveColumns()
 {
     CloseCell();
-    for (GridColumn& column : m_arrColumns) {
-        delete column.m_pEdit;
-        delete column.m_pButton;
-        delete column.m_pCombo;
-    }
+    for (GridColumn& column : m_arrColumns)
+        GridController::RemoveEditor(column);
     m_arrColumns.clear();
     m_arrValueTypes.clear();
+}
+
+int CListCtrlCombo::GetValueType(int column) const
+{
+    return column >= 0 && column < static_cast<int>(m_arrValueTypes.size()) ? m_arrValueTypes[column] : -1;
 }
 
 QWidget* CListCtrlCombo::GetEditorWidget(int column) const
@@ -207,6 +220,8 @@ QWidget* CListCtrlCombo::GetEditorWidget(int column) const
         return col.m_pCombo;
     return col.m_pButton;
 }
+
+// ---- Lines and their texts
 
 void CListCtrlCombo::SetItemCountEx(int count)
 {
@@ -233,100 +248,80 @@ std::wstring CListCtrlCombo::GetItemText(int row, int column) const
     return m_pModel->CellText(row, column);
 }
 
-void CListCtrlCombo::RedrawRows(int first, int last)
+int CListCtrlCombo::InsertItem(int row, const std::wstring& text)
 {
-    viewport()->update(LinesRect(first, last));
+    return m_pListRows ? m_pListRows->InsertLine(row, text) : -1;
 }
 
-bool CListCtrlCombo::IsRowSelected(int row) const
+void CListCtrlCombo::SetItemText(int row, int column, const std::wstring& text)
 {
-    return m_selection.Contains(row);
+    if (m_pListRows)
+        m_pListRows->SetText(row, column, text);
 }
 
-void CListCtrlCombo::SelectRows(int first, int last)
+void CListCtrlCombo::DeleteItem(int row)
 {
-    first = std::max(0, first);
-    last = std::min(last, GetItemCount() - 1);
-    if (first > last)
-        return;
-    m_selection.Select(first, last);
-    m_bSelectionRestart = 1;
-    viewport()->update();
+    if (row == GetCurrentRow())
+        m_pController->LeaveCell(-1);
+    if (m_pListRows)
+        m_pListRows->RemoveLine(row);
 }
 
-void CListCtrlCombo::SetCursorCell(int row, int column)
+void CListCtrlCombo::DeleteAllItems()
 {
-    const bool valid = row >= 0 && row < GetItemCount() && column >= 0 && column < GetColumnCount();
-    m_nCursorRow = valid ? row : -1;
-    m_nCursorColumn = valid ? column : -1;
-    viewport()->update();
+    m_pController->LeaveCell(-1);
+    if (m_pListRows)
+        m_pListRows->RemoveAll();
 }
 
-void CListCtrlCombo::PlaceCursor(int row, int column, Qt::KeyboardModifiers modifiers, bool toggle)
+// ---- The open cell
+
+void CListCtrlCombo::BeginEdit(int row, int column, bool show)
 {
-    if (row < 0 || row >= GetItemCount())
-        return;
-    // The user's own choice of a row wins over rows a reload still waits for.
-    DropReloadPlaces();
-    if (modifiers & Qt::ShiftModifier) {
-        if (m_nAnchorRow < 0 || m_nAnchorRow >= GetItemCount())
-            m_nAnchorRow = m_nCursorRow >= 0 ? m_nCursorRow : row;
-        // Shift selects from the anchor; with Ctrl it adds to what was selected.
-        if (!(modifiers & Qt::ControlModifier))
-            m_selection.Clear();
-        m_selection.Select(m_nAnchorRow, row);
-    } else if (toggle) {
-        m_selection.Toggle(row);
-        m_nAnchorRow = row;
-    } else if (!(modifiers & Qt::ControlModifier)) {
-        m_selection.Clear();
-        m_selection.Select(row, row);
-        m_nAnchorRow = row;
-    }
-    m_bSelectionRestart = 1;
-    SetCursorCell(row, column);
+    m_pController->BeginEdit(row, column, show);
 }
 
-void CListCtrlCombo::ClearSelection()
+void CListCtrlCombo::EndEdit(int nextRow)
 {
-    m_selection.Clear();
-    m_nCursorRow = m_nCursorColumn = -1;
-    m_nAnchorRow = -1;
-    m_bSelectionRestart = 1;
-    viewport()->update();
+    m_pController->EndEdit(nextRow);
 }
 
-void CListCtrlCombo::SelectRow(int row)
+void CListCtrlCombo::CloseCell()
 {
-    CloseCell();
-    ClearSelection();
-    if (row < 0 || row >= GetItemCount())
-        return;
-    EnsureRowVisible(row);
-    setFocus();
-    PlaceCursor(row, 0, Qt::NoModifier, false);
-    // The strip names the row now selected (a search hit, Go To).
-    m_pOwnerFrame->ShowRowPosition(row);
+    m_pController->CloseCell();
 }
 
-int CListCtrlCombo::GetNextSelectedItem()
+void CListCtrlCombo::CancelCell()
 {
-    const std::vector<RowSelection::Range>& ranges = m_selection.Ranges();
-    if (m_bSelectionRestart) {
-        m_bSelectionRestart = 0;
-        m_nSelectionRange = 0;
-        m_nSelectionIter = ranges.empty() ? 0 : ranges.front().first;
-    }
-    while (m_nSelectionRange < ranges.size() && m_nSelectionIter > ranges[m_nSelectionRange].second) {
-        if (++m_nSelectionRange < ranges.size())
-            m_nSelectionIter = ranges[m_nSelectionRange].first;
-    }
-    if (m_nSelectionRange >= ranges.size()) {
-        m_bSelectionRestart = 1;
-        return -1;
-    }
-    return m_nSelectionIter++;
+    m_pController->CancelCell();
 }
+
+void CListCtrlCombo::SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged)
+{
+    m_pController->SetCell(row, column, text, changed, rowChanged);
+}
+
+int CListCtrlCombo::GetCurrentRow() const
+{
+    return m_pController->GetCurrentRow();
+}
+
+int CListCtrlCombo::GetCurrentColumn() const
+{
+    return m_pController->GetCurrentColumn();
+}
+
+CInlineEdit* CListCtrlCombo::GetHiddenEditor() const
+{
+    return m_pController->GetHiddenEditor();
+}
+
+LRESULT CListCtrlCombo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_pController->OnMessage(message, wParam, lParam);
+}
+
+// ---- Rows the user works on
 
 void CListCtrlCombo::DeleteSelectedRows()
 {
@@ -372,6 +367,106 @@ void CListCtrlCombo::AppendRow()
     BeginEdit(last, 0, true);
 }
 
+// ---- Selection and the keyboard's current cell
+
+bool CListCtrlCombo::IsRowSelected(int row) const
+{
+    return m_selection.Contains(row);
+}
+
+void CListCtrlCombo::SelectRows(int first, int last)
+{
+    first = std::max(0, first);
+    last = std::min(last, GetItemCount() - 1);
+    if (first > last)
+        return;
+    m_selection.Select(first, last);
+    m_bSelectionRestart = 1;
+    viewport()->update();
+}
+
+void CListCtrlCombo::SelectAll()
+{
+    m_selection.Clear();
+    SelectRows(0, GetItemCount() - 1);
+}
+
+void CListCtrlCombo::SetCursorCell(int row, int column)
+{
+    const bool valid = row >= 0 && row < GetItemCount() && column >= 0 && column < GetColumnCount();
+    m_nCursorRow = valid ? row : -1;
+    m_nCursorColumn = valid ? column : -1;
+    viewport()->update();
+}
+
+void CListCtrlCombo::MoveCursorTo(int row, int column, Qt::KeyboardModifiers modifiers, bool toggle)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    // The user's own choice of a row wins over rows a reload still waits for.
+    m_reload.Drop();
+    if (modifiers & Qt::ShiftModifier) {
+        if (m_nAnchorRow < 0 || m_nAnchorRow >= GetItemCount())
+            m_nAnchorRow = m_nCursorRow >= 0 ? m_nCursorRow : row;
+        // Shift selects from the anchor; with Ctrl it adds to what was selected.
+        if (!(modifiers & Qt::ControlModifier))
+            m_selection.Clear();
+        m_selection.Select(m_nAnchorRow, row);
+    } else if (toggle) {
+        m_selection.Toggle(row);
+        m_nAnchorRow = row;
+    } else if (!(modifiers & Qt::ControlModifier)) {
+        m_selection.Clear();
+        m_selection.Select(row, row);
+        m_nAnchorRow = row;
+    }
+    m_bSelectionRestart = 1;
+    SetCursorCell(row, column);
+}
+
+void CListCtrlCombo::ClearSelection()
+{
+    m_selection.Clear();
+    m_nCursorRow = m_nCursorColumn = -1;
+    m_nAnchorRow = -1;
+    m_bSelectionRestart = 1;
+    viewport()->update();
+}
+
+void CListCtrlCombo::SelectRow(int row)
+{
+    CloseCell();
+    ClearSelection();
+    if (row < 0 || row >= GetItemCount())
+        return;
+    EnsureRowVisible(row);
+    setFocus();
+    MoveCursorTo(row, 0, Qt::NoModifier, false);
+    // The strip names the row now selected (a search hit, Go To).
+    m_pOwnerFrame->ShowRowPosition(row);
+}
+
+int CListCtrlCombo::GetNextSelectedItem()
+{
+    const std::vector<RowSelection::Range>& ranges = m_selection.Ranges();
+    if (m_bSelectionRestart) {
+        m_bSelectionRestart = 0;
+        m_nSelectionRange = 0;
+        m_nSelectionIter = ranges.empty() ? 0 : ranges.front().first;
+    }
+    while (m_nSelectionRange < ranges.size() && m_nSelectionIter > ranges[m_nSelectionRange].second) {
+        if (++m_nSelectionRange < ranges.size())
+            m_nSelectionIter = ranges[m_nSelectionRange].first;
+    }
+    if (m_nSelectionRange >= ranges.size()) {
+        m_bSelectionRestart = 1;
+        return -1;
+    }
+    return m_nSelectionIter++;
+}
+
+// ---- The rows' changes
+
 void CListCtrlCombo::OnHeaderClicked(int column)
 {
     if (m_bDividerTracking || !m_pOwnerFrame->IsSortable())
@@ -396,15 +491,94 @@ void CListCtrlCombo::OnSorted(int column, bool ascending)
     viewport()->update();
 }
 
+void CListCtrlCombo::OnLinesInserted(int first, int last)
+{
+    const int count = last - first + 1;
+    if (first < GetItemCount() - count) {
+        // Lines came between others: the rows below them move down.
+        m_selection.InsertLines(first, count);
+        if (m_nCursorRow >= first)
+            m_nCursorRow += count;
+        if (m_nAnchorRow >= first)
+            m_nAnchorRow += count;
+        viewport()->update();
+    } else {
+        viewport()->update(LinesRect(first, last));
+    }
+    UpdateGeometries();
+    // Rows that a reload left to come may have come now.
+    if (m_reload.IsPending())
+        PlaceReloadedRows();
+}
+
+void CListCtrlCombo::OnLinesRemoved(int first, int last)
+{
+    m_selection.RemoveLines(first, last);
+    m_bSelectionRestart = 1;
+    const int count = last - first + 1;
+    for (int* row : {&m_nCursorRow, &m_nAnchorRow}) {
+        if (*row > last)
+            *row -= count;
+        else if (*row >= first)
+            *row = std::min(first, GetItemCount() - 1);
+    }
+    if (m_nCursorRow < 0)
+        m_nCursorColumn = -1;
+    UpdateGeometries();
+    viewport()->update();
+}
+
+void CListCtrlCombo::OnLinesReordered(const std::vector<int>& newRowOf)
+{
+    m_selection.Remap(newRowOf);
+    m_bSelectionRestart = 1;
+    for (int* row : {&m_nCursorRow, &m_nAnchorRow})
+        if (*row >= 0 && *row < static_cast<int>(newRowOf.size()))
+            *row = newRowOf[*row];
+    viewport()->update();
+}
+
+void CListCtrlCombo::OnRowsAboutToReload()
+{
+    m_reload.Note(*m_pModel, GetTopIndex(), m_nCursorRow, m_nCursorColumn,
+                  m_nCursorRow >= 0 && IsRowSelected(m_nCursorRow));
+}
+
+void CListCtrlCombo::OnRowsReloaded()
+{
+    // Other rows may lie under the selected lines now: only the current row stays selected.
+    m_selection.Clear();
+    m_nAnchorRow = -1;
+    m_bSelectionRestart = 1;
+    m_nCursorRow = m_nCursorColumn = -1;
+    m_reload.Start();
+    PlaceReloadedRows();
+    viewport()->update();
+}
+
+void CListCtrlCombo::PlaceReloadedRows()
+{
+    const ReloadPlaces::Found found = m_reload.Find(*m_pModel);
+    if (found.m_nCursorRow >= 0) {
+        SetCursorCell(found.m_nCursorRow, std::clamp(m_reload.GetCursorColumn(), 0, std::max(0, GetColumnCount() - 1)));
+        if (found.m_bCursorFound && m_reload.WasCursorSelected()) {
+            m_selection.Select(found.m_nCursorRow, found.m_nCursorRow);
+            m_nAnchorRow = found.m_nCursorRow;
+        }
+    }
+    if (found.m_nTopRow >= 0)
+        verticalScrollBar()->setValue(found.m_nTopRow);
+}
+
+// ---- The mouse and the keyboard
+
 void CListCtrlCombo::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     const int row = rowAt(point.y());
     // Any other button ends the edit as a left click does, at the row clicked.
-    if (event->button() != Qt::LeftButton && m_bCellActive) {
-        EndEdit(row);
-        m_nCurrentRow = m_nCurrentColumn = -1;
-    }
+    if (event->button() != Qt::LeftButton && m_pController->IsCellActive())
+        m_pController->LeaveCell(row);
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     if (row < 0) {
@@ -417,12 +591,12 @@ void CListCtrlCombo::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         // A right-click keeps a selection it falls in, as a menu on the selected rows may.
         if (!IsRowSelected(row))
-            PlaceCursor(row, column, Qt::NoModifier, false);
+            MoveCursorTo(row, column, Qt::NoModifier, false);
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool toggle = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier);
-    PlaceCursor(row, column, modifiers, toggle);
+    MoveCursorTo(row, column, modifiers, toggle);
     m_bDragSelecting = !toggle;
 }
 
@@ -435,7 +609,7 @@ void CListCtrlCombo::mouseMoveEvent(QMouseEvent* event)
     const int y = std::clamp(event->position().toPoint().y(), 0, viewport()->height() - 1);
     const int row = rowAt(y) >= 0 ? rowAt(y) : GetItemCount() - 1;
     if (row != m_nCursorRow)
-        PlaceCursor(row, std::max(0, m_nCursorColumn), event->modifiers() | Qt::ShiftModifier, false);
+        MoveCursorTo(row, std::max(0, m_nCursorColumn), event->modifiers() | Qt::ShiftModifier, false);
 }
 
 void CListCtrlCombo::mouseReleaseEvent(QMouseEvent* event)
@@ -451,9 +625,7 @@ void CListCtrlCombo::mouseReleaseEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     const int row = rowAt(point.y());
     m_pOwnerFrame->OnRowClicked(row);
-    EndEdit(row);
-    m_bCellActive = false;
-    m_nCurrentRow = m_nCurrentColumn = -1;
+    m_pController->LeaveCell(row);
     // A plain click on a "..." cell of a form's rows, pressed and released there, presses
     // its button.
     const int column = columnAt(point.x());
@@ -461,7 +633,7 @@ void CListCtrlCombo::mouseReleaseEvent(QMouseEvent* event)
                             row == m_nAnchorRow && row == m_nCursorRow && column == m_nCursorColumn;
     if (plainClick && row >= 0 && column >= 0 && column < GetColumnCount() &&
         m_arrColumns[column].m_nEditorKind == GRID_BUTTON && m_policies.m_bPressButtonsAtOnce)
-        PressButtonCell(row, column);
+        m_pController->PressButtonCell(row, column);
 }
 
 void CListCtrlCombo::mouseDoubleClickEvent(QMouseEvent* event)
@@ -472,6 +644,305 @@ void CListCtrlCombo::mouseDoubleClickEvent(QMouseEvent* event)
     m_bDragSelecting = false;
     const QPoint point = event->position().toPoint();
     const int row = rowAt(point.y());
-    OnItemActivate(row, columnAt(point.x()), point);
+    m_pController->ActivateCell(row, columnAt(point.x()), point);
     m_pOwnerFrame->OnRowOpened(row);
+}
+
+bool CListCtrlCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pHeader && watched == m_pHeader->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_bHeaderPressed = true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_bHeaderPressed = false;
+            // A divider drag ended: the cell is committed and every line painted again.
+            if (m_bDividerTracking)
+                QMetaObject::invokeMethod(this, [this] {
+                    m_bDividerTracking = 0;
+                    EndEdit(GetCurrentRow());
+                    viewport()->update();
+                }, Qt::QueuedConnection);
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void CListCtrlCombo::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_pController->OnGridKey(event))
+        QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CListCtrlCombo::focusInEvent(QFocusEvent* event)
+{
+    // The focus came into the grid itself while a cell is open: not by a click (the
+    // click ends the edit by its own rule) nor by a window coming back.
+    const Qt::FocusReason reason = event->reason();
+    if (m_pController->IsCellActive() && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::ActiveWindowFocusReason)
+        CloseCell();
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(); // the focus frame
+}
+
+void CListCtrlCombo::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+// ---- Geometry and scrolling
+
+void CListCtrlCombo::SetRowHeight(int height)
+{
+    m_nRowHeight = std::max(1, height);
+    UpdateGeometries();
+    viewport()->update();
+}
+
+QRect CListCtrlCombo::GetCellRect(int row, int column) const
+{
+    if (column < 0 || column >= GetColumnCount() || !m_pHeader)
+        return QRect();
+    // A grid line takes the last pixel row and column of each cell.
+    const int line = m_policies.m_bGridLines ? 1 : 0;
+    return QRect(columnViewportPosition(column), (row - GetTopIndex()) * m_nRowHeight, columnWidth(column) - line,
+                 m_nRowHeight - line);
+}
+
+int CListCtrlCombo::GetTopIndex() const
+{
+    return GetItemCount() > 0 ? verticalScrollBar()->value() : 0;
+}
+
+int CListCtrlCombo::GetCountPerPage() const
+{
+    return std::max(1, viewport()->height() / m_nRowHeight);
+}
+
+int CListCtrlCombo::rowAt(int y) const
+{
+    if (y < 0)
+        return -1;
+    const long long row = GetTopIndex() + static_cast<long long>(y / m_nRowHeight);
+    return row < GetItemCount() ? static_cast<int>(row) : -1;
+}
+
+int CListCtrlCombo::columnAt(int x) const
+{
+    return m_pHeader ? m_pHeader->logicalIndexAt(x) : -1;
+}
+
+int CListCtrlCombo::columnViewportPosition(int column) const
+{
+    return m_pHeader ? m_pHeader->sectionViewportPosition(column) : -1;
+}
+
+int CListCtrlCombo::columnWidth(int column) const
+{
+    return m_pHeader ? m_pHeader->sectionSize(column) : 0;
+}
+
+void CListCtrlCombo::setColumnWidth(int column, int width)
+{
+    if (m_pHeader)
+        m_pHeader->resizeSection(column, width);
+}
+
+void CListCtrlCombo::scrollToTop()
+{
+    verticalScrollBar()->setValue(0);
+}
+
+void CListCtrlCombo::UpdateGeometries()
+{
+    const int headerHeight = m_pHeader && !m_pHeader->isHidden() ? m_pHeader->sizeHint().height() : 0;
+    if (viewportMargins().top() != headerHeight)
+        setViewportMargins(0, headerHeight, 0, 0);
+    const QRect area = viewport()->geometry();
+    if (m_pHeader)
+        m_pHeader->setGeometry(area.left(), area.top() - headerHeight, area.width(), headerHeight);
+    // The top line scrolls, so the last line can be the last one fully shown.
+    const int page = GetCountPerPage();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(page);
+    bar->setSingleStep(1);
+    bar->setRange(0, std::max(0, GetItemCount() - page));
+    QScrollBar* across = horizontalScrollBar();
+    const int length = m_pHeader ? m_pHeader->length() : 0;
+    across->setPageStep(area.width());
+    across->setSingleStep(std::max(2, area.width() / 20));
+    across->setRange(0, std::max(0, length - area.width()));
+    if (m_pHeader && m_pHeader->offset() != across->value())
+        m_pHeader->setOffset(across->value());
+}
+
+void CListCtrlCombo::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateGeometries();
+}
+
+QRect CListCtrlCombo::LinesRect(int first, int last) const
+{
+    const int top = GetTopIndex();
+    first = std::max(first, top);
+    last = std::min(last, top + GetCountPerPage());
+    if (first > last)
+        return QRect();
+    return QRect(0, (first - top) * m_nRowHeight, viewport()->width(), (last - first + 1) * m_nRowHeight);
+}
+
+void CListCtrlCombo::RedrawRows(int first, int last)
+{
+    viewport()->update(LinesRect(first, last));
+}
+
+void CListCtrlCombo::EnsureRowVisible(int row)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    const int top = GetTopIndex();
+    const int page = GetCountPerPage();
+    QScrollBar* bar = verticalScrollBar();
+    if (row < top)
+        bar->setValue(row);
+    else if (row >= top + page)
+        bar->setValue(row - page + 1);
+}
+
+void CListCtrlCombo::ScrollColumnIntoView(int column)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return;
+    QScrollBar* bar = horizontalScrollBar();
+    const int scrollPos = bar->value();
+    const int left = columnViewportPosition(column) + scrollPos;
+    const int right = left + columnWidth(column);
+    const int delta = grid::ColumnScrollDelta(left, right, scrollPos, viewport()->width());
+    if (delta != 0)
+        m_pController->ScrollWithCell([&] { bar->setValue(scrollPos + delta); });
+}
+
+void CListCtrlCombo::scrollContentsBy(int dx, int dy)
+{
+    if (dx != 0 || dy != 0)
+        m_pController->OnScrolled();
+    if (dx != 0 && m_pHeader)
+        m_pHeader->setOffset(horizontalScrollBar()->value());
+    viewport()->update();
+}
+
+void CListCtrlCombo::PageUp()
+{
+    EnsureRowVisible(grid::PageUpTarget(GetTopIndex(), GetCountPerPage()));
+}
+
+void CListCtrlCombo::PageDown()
+{
+    EnsureRowVisible(grid::PageDownTarget(GetTopIndex(), GetCountPerPage(), GetItemCount()));
+}
+
+// ---- Painting
+
+void CListCtrlCombo::paintEvent(QPaintEvent* event)
+{
+    UpdateFonts();
+    const GridItemModel::ViewportScope read(*m_pModel);
+    QPainter painter(viewport());
+    const QRegion region = event->region();
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+    const int lines = GetItemCount();
+    const int columns = m_pModel->columnCount();
+    const int top = GetTopIndex();
+    if (lines == 0 || columns == 0 || !m_pHeader) {
+        for (const QRect& rect : region)
+            painter.fillRect(rect, background);
+        return;
+    }
+    // The lines and columns the region touches.
+    const QRect bounds = region.boundingRect();
+    const int firstRow = top + std::max(0, bounds.top()) / m_nRowHeight;
+    const int lastRow = std::min(lines - 1, top + std::max(0, bounds.bottom()) / m_nRowHeight);
+    int firstVisual = m_pHeader->visualIndexAt(bounds.left());
+    int lastVisual = m_pHeader->visualIndexAt(bounds.right());
+    if (firstVisual < 0)
+        firstVisual = 0;
+    if (lastVisual < 0)
+        lastVisual = columns - 1;
+
+    // Every cell is painted whole by the cell painter, but for the open cell; the rest of
+    // the region gets the viewport's background.
+    QRegion uncovered = region;
+    const int left = -m_pHeader->offset();
+    const int right = m_pHeader->length() - m_pHeader->offset();
+    uncovered -= QRect(left, 0, right - left, std::min(lines - top, GetCountPerPage() + 1) * m_nRowHeight);
+    const int openRow = GetCurrentRow();
+    const int openColumn = GetCurrentColumn();
+    if (m_pController->IsCellActive() && openRow >= 0 && openRow < lines && openColumn >= 0 && openColumn < columns)
+        uncovered += GetCellRect(openRow, openColumn) & bounds;
+    for (const QRect& rect : uncovered)
+        painter.fillRect(rect, background);
+
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.state &= ~QStyle::State_HasFocus;
+    const bool focused = hasFocus();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        option.state.setFlag(QStyle::State_Selected, IsRowSelected(row));
+        for (int visual = firstVisual; visual <= lastVisual; ++visual) {
+            const int column = m_pHeader->logicalIndex(visual);
+            if (m_pHeader->isSectionHidden(column))
+                continue;
+            option.rect = GetCellRect(row, column);
+            const bool cursor = focused && row == m_nCursorRow && column == m_nCursorColumn;
+            option.state.setFlag(QStyle::State_HasFocus, cursor);
+            m_pPainter->paint(&painter, option, m_pModel->index(row, column));
+        }
+    }
+    if (m_policies.m_bGridLines) {
+        QStyleOption gridOption;
+        gridOption.initFrom(this);
+        painter.setPen(QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &gridOption, this))));
+        const int bottom = (lastRow - top + 1) * m_nRowHeight - 1;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const int y = (row - top + 1) * m_nRowHeight - 1;
+            painter.drawLine(left, y, right - 1, y);
+        }
+        for (int visual = firstVisual; visual <= lastVisual; ++visual) {
+            const int column = m_pHeader->logicalIndex(visual);
+            if (m_pHeader->isSectionHidden(column))
+                continue;
+            const int x = columnViewportPosition(column) + columnWidth(column) - 1;
+            painter.drawLine(x, (firstRow - top) * m_nRowHeight, x, bottom);
+        }
+    }
+}
+
+void CListCtrlCombo::UpdateFonts()
+{
+    if (g_strFontFace == m_strFontFaceApplied && g_strFontSize == m_strFontSizeApplied)
+        return;
+    m_pOwnerFrame->MakeCellFont();
+    setFont(m_pOwnerFrame->GetCellFont());
+    if (m_pHeader)
+        m_pHeader->setFont(m_pOwnerFrame->GetHeaderFont());
+    m_strFontFaceApplied = g_strFontFace;
+    m_strFontSizeApplied = g_strFontSize;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (QWidget* editor = GetEditorWidget(i))
+            editor->setFont(m_pOwnerFrame->GetCellFont());
+}
+
+int CListCtrlCombo::SizeHintForColumn(int column) const
+{
+    const GridItemModel::ViewportScope read(*m_pModel);
+    const int top = GetTopIndex();
+    const int last = std::min(GetItemCount() - 1, top + GetCountPerPage());
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    int widest = 0;
+    for (int row = top; row <= last; ++row)
+        widest = std::max(widest, m_pPainter->sizeHint(option, m_pModel->index(row, column)).width());
+    return widest + (m_policies.m_bGridLines ? 1 : 0);
 }

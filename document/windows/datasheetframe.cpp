@@ -70,9 +70,9 @@ void DatasheetFrame::UpdateCaptionBar()
     if (!MainCaptionBar())
         return;
     CListCtrlCombo* grid = m_frame.GetGrid();
-    grid->m_bSelectionRestart = 1;
+    grid->RestartSelectionWalk();
     const bool hasSelection = grid->GetNextSelectedItem() >= 0;
-    grid->m_bSelectionRestart = 1;
+    grid->RestartSelectionWalk();
     MainCaptionBar()->SetTable(m_frame.GetTitle(), hasSelection, m_frame.IsReadOnly());
     MainCaptionBar()->SetTargetFrame(this);
 }
@@ -132,7 +132,7 @@ bool DatasheetFrame::OnGridSearch(int searchType, const std::wstring& text)
         return false;
     }
     CDataAccess* data = GetDataAccess();
-    if (!data || !m_bridge.Search(grid->m_nSortColumn, text, searchType))
+    if (!data || !m_bridge.Search(grid->GetSortColumn(), text, searchType))
         return false;
     // A hit outside the loaded rows selects nothing, but the search found something.
     SelectHit(data->FindNext());
@@ -181,9 +181,9 @@ void DatasheetFrame::OnGridReferenceUp()
 void DatasheetFrame::ShowReferences(int direction)
 {
     CListCtrlCombo* grid = m_frame.GetGrid();
-    grid->m_bSelectionRestart = 1;
+    grid->RestartSelectionWalk();
     const int row = grid->GetNextSelectedItem();
-    grid->m_bSelectionRestart = 1;
+    grid->RestartSelectionWalk();
     if (row < 0 || !GetDataAccess())
         return;
     CReferenceDlg dialog(row, GetDataAccess(), &m_frame, direction);

@@ -420,7 +420,7 @@ TEST_F(TableDesigner, TypingThroughTheGridKeepsAnEmptyTypeAndTheLastTypedName)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first"));
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(dialog.m_wndList.GetGrid()->m_nCurrentColumn, PRECISION);
+    EXPECT_EQ(dialog.m_wndList.GetGrid()->GetCurrentColumn(), PRECISION);
     QTest::mouseClick(dialog.m_btnAddField, Qt::LeftButton);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("second"));
     QTest::mouseClick(dialog.m_btnSave, Qt::LeftButton);
@@ -447,7 +447,7 @@ TEST_F(TableDesigner, SpaceTogglesTheFlagsAndOneKeyOrClickOpensTheConstraintCell
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
     for (int i = NAME; i < PRIMARY; ++i)
         key(Qt::Key_Tab);
-    ASSERT_EQ(grid->m_nCurrentColumn, PRIMARY);
+    ASSERT_EQ(grid->GetCurrentColumn(), PRIMARY);
     key(Qt::Key_Space);
     key(Qt::Key_Tab);
     key(Qt::Key_Space);
@@ -459,10 +459,10 @@ TEST_F(TableDesigner, SpaceTogglesTheFlagsAndOneKeyOrClickOpensTheConstraintCell
     EXPECT_EQ(dialog.m_wndList.GetItemText(0, UNIQUE), L"1");
 
     key(Qt::Key_Tab);
-    ASSERT_EQ(grid->m_nCurrentColumn, CONSTRAINT);
+    ASSERT_EQ(grid->GetCurrentColumn(), CONSTRAINT);
     key(Qt::Key_Return);
     EXPECT_EQ(script.Shown().size(), 1u);
-    EXPECT_EQ(grid->m_nCurrentColumn, CONSTRAINT);
+    EXPECT_EQ(grid->GetCurrentColumn(), CONSTRAINT);
     key(Qt::Key_Space);
     EXPECT_EQ(script.Shown().size(), 2u);
 
@@ -472,7 +472,7 @@ TEST_F(TableDesigner, SpaceTogglesTheFlagsAndOneKeyOrClickOpensTheConstraintCell
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(),
                       grid->GetCellRect(0, CONSTRAINT).center());
     EXPECT_EQ(script.Shown(), std::vector<std::string>(3, "CColumnConstraintDlg"));
-    EXPECT_EQ(std::make_pair(grid->m_nCurrentRow, grid->m_nCurrentColumn), std::make_pair(0, int(CONSTRAINT)));
+    EXPECT_EQ(std::make_pair(grid->GetCurrentRow(), grid->GetCurrentColumn()), std::make_pair(0, int(CONSTRAINT)));
 
     QTest::mouseClick(dialog.m_btnSave, Qt::LeftButton);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << testing_support::Utf8(m_boxes.Count() ? m_boxes.Last().text : L"");

@@ -169,8 +169,8 @@ TEST_F(KeyDialog, TheGridAndTheBoxOfferTheValueLists)
     const std::vector<std::pair<std::wstring, GridEditorKind>> columns = {
         {L"Key Name", GRID_TEXT_ONLY}, {L"Collate", GRID_COMBO}, {L"Sort", GRID_COMBO}};
     for (int column = 0; column < 3; ++column) {
-        EXPECT_EQ(grid->m_arrColumns[column].m_strTitle, columns[column].first);
-        EXPECT_EQ(grid->m_arrColumns[column].m_nEditorKind, columns[column].second);
+        EXPECT_EQ(grid->GetColumns()[column].m_strTitle, columns[column].first);
+        EXPECT_EQ(grid->GetColumns()[column].m_nEditorKind, columns[column].second);
     }
     const auto entries = [](QComboBox* box) {
         QStringList texts;
@@ -178,8 +178,8 @@ TEST_F(KeyDialog, TheGridAndTheBoxOfferTheValueLists)
             texts << box->itemText(i);
         return texts;
     };
-    EXPECT_EQ(entries(grid->m_arrColumns[COLLATE].m_pCombo), (QStringList{" ", "BINARY", "NOCASE", "RTRIM"}));
-    EXPECT_EQ(entries(grid->m_arrColumns[SORT].m_pCombo), (QStringList{"", "ASC", "DESC"}));
+    EXPECT_EQ(entries(grid->GetColumns()[COLLATE].m_pCombo), (QStringList{" ", "BINARY", "NOCASE", "RTRIM"}));
+    EXPECT_EQ(entries(grid->GetColumns()[SORT].m_pCombo), (QStringList{"", "ASC", "DESC"}));
     EXPECT_EQ(entries(dialog.m_cbConflict), (QStringList{"", "ABORT", "FAIL", "IGNORE", "REPLACE", "ROLLBACK"}));
     EXPECT_EQ(dialog.m_cbConflict->currentText(), "");
 }

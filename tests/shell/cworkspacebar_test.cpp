@@ -234,7 +234,7 @@ TEST_F(WorkspaceTest, MissingFileLeavesBothListsByItsPath)
     EXPECT_EQ(platform::RecentFiles().Entries(), (std::vector<std::wstring>{a, c}));
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{c, a}));
     // No current cell is left behind on the row that took the deleted one's place.
-    EXPECT_EQ(RecentList().GetGrid()->m_nCurrentRow, -1);
+    EXPECT_EQ(RecentList().GetGrid()->GetCurrentRow(), -1);
 }
 
 // A file opens only on a double-click or on Enter on the highlighted row; the arrows,

@@ -1626,7 +1626,7 @@ void ExpectGridShows(CListCtrlCombo* grid, const std::wstring& sql)
     const std::vector<std::vector<std::wstring>> rows = EngineRows(sql, &columns);
     ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->HasNewRowLine(); }, 10000));
     std::vector<std::wstring> titles;
-    for (const GridColumn& column : grid->m_arrColumns)
+    for (const GridColumn& column : grid->GetColumns())
         titles.push_back(column.m_strTitle);
     EXPECT_EQ(titles, columns);
     EXPECT_EQ(grid->horizontalHeader()->count(), static_cast<int>(columns.size()));
@@ -2070,7 +2070,7 @@ TEST_F(Workbench, AFileThatCannotBeWrittenIsSaidAtOpenAndShownReadOnly)
         EXPECT_EQ(view->m_wndGrid.GetReadOnlyReason(), STR_READ_ONLY_DATABASE); // said when a cell is chosen
         CListCtrlCombo* grid = view->m_wndGrid.GetGrid();
         grid->BeginEdit(0, 1, true);
-        for (const GridColumn& column : grid->m_arrColumns)
+        for (const GridColumn& column : grid->GetColumns())
             EXPECT_FALSE(column.m_pEdit && column.m_pEdit->isVisible()) << "a cell editor opened";
         lines.Clear();
         EXPECT_EQ(sheet->m_pDataAccess->SetCellValue(0, 1, L"changed", false), CELL_REFUSED);

@@ -110,13 +110,13 @@ protected:
     virtual void CloseFrame() { m_frame.reset(); }
 
     // The keyboard's current cell: row and column, -1 and -1 without one.
-    std::pair<int, int> Current() const { return {Grid()->m_nCurrentRow, Grid()->m_nCurrentColumn}; }
+    std::pair<int, int> Current() const { return {Grid()->GetCurrentRow(), Grid()->GetCurrentColumn()}; }
 
     // The selected rows in ascending order, by the grid's own selection walk.
     std::vector<int> Selected() const
     {
         std::vector<int> rows;
-        Grid()->m_bSelectionRestart = 1;
+        Grid()->RestartSelectionWalk();
         for (int row = Grid()->GetNextSelectedItem(); row >= 0; row = Grid()->GetNextSelectedItem())
             rows.push_back(row);
         return rows;
@@ -130,11 +130,11 @@ protected:
             if (!editor || !editor->isVisible())
                 continue;
             EXPECT_EQ(Current().second, column) << step;
-            const QRect cell = Grid()->GetCellRect(Grid()->m_nCurrentRow, column)
+            const QRect cell = Grid()->GetCellRect(Grid()->GetCurrentRow(), column)
                                    .translated(Grid()->viewport()->geometry().topLeft());
             EXPECT_EQ(editor->geometry(), cell) << step;
             if (auto* edit = qobject_cast<CInlineEdit*>(editor)) {
-                EXPECT_EQ(edit->GetRow(), Grid()->m_nCurrentRow) << step;
+                EXPECT_EQ(edit->GetRow(), Grid()->GetCurrentRow()) << step;
             }
         }
     }

@@ -49,7 +49,7 @@ TEST_F(DatasheetGrid, HeaderClicksSortTheDatasheet)
     ASSERT_TRUE(clickHeader(QTY));
     EXPECT_EQ(column(QTY), L"302010");
     EXPECT_EQ(header->GetSortState(), SORT_MARK_DESCENDING);
-    EXPECT_EQ(Grid()->m_nSortColumn, QTY);
+    EXPECT_EQ(Grid()->GetSortColumn(), QTY);
     EXPECT_EQ(resets.count(), 0);
 }
 

@@ -97,7 +97,7 @@ TEST_F(DatasheetRowsModel, AQTableViewAndTheGridShowAndEditTheSameCells)
     EXPECT_EQ(names.front() + ".." + names.back(), "n999..n1");
     EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
     EXPECT_EQ(Grid()->horizontalHeader()->GetSortState(), SORT_MARK_DESCENDING);
-    EXPECT_EQ(Grid()->m_nSortColumn, NAME);
+    EXPECT_EQ(Grid()->GetSortColumn(), NAME);
     EXPECT_EQ(m_table->currentIndex().data().toString(), QStringLiteral("n6"));
     EXPECT_EQ(std::to_string(m_table->currentIndex().row()), Raw("SELECT count(*) FROM t WHERE name > 'n6'"));
 

@@ -65,8 +65,8 @@ TEST_F(GridKeys, F2AndEnterOpenTheCurrentCell)
         ASSERT_EQ(Grid()->GetCursorRow(), 1);
         Key(key);
         ASSERT_NE(Editor(), nullptr);
-        EXPECT_EQ(Grid()->m_nCurrentRow, 1);
-        EXPECT_EQ(Grid()->m_nCurrentColumn, NAME);
+        EXPECT_EQ(Grid()->GetCurrentRow(), 1);
+        EXPECT_EQ(Grid()->GetCurrentColumn(), NAME);
         EXPECT_EQ(Editor()->text(), "n2");
         Key(Qt::Key_Escape);
         EXPECT_TRUE(Grid()->hasFocus());

@@ -6,6 +6,7 @@
 #include "document/grid/ccomboboxplus.h"
 #include "document/grid/cinlineedit.h"
 #include "document/grid/cplheaderctrl.h"
+#include "document/grid/gridcontroller.h"
 #include "gridfixture.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ TEST_F(ListGrid, NavigationMessagesFollowTheTable)
     }
     // Without a current cell the messages do nothing.
     Grid()->EndEdit(-1);
-    Grid()->m_nCurrentRow = Grid()->m_nCurrentColumn = -1;
+    Grid()->CloseCell();
     EXPECT_EQ(platform::SendMessage(Grid(), UM_CELL_DOWN, 0, 0), 0);
     EXPECT_EQ(Current(), std::make_pair(-1, -1));
 }
@@ -83,8 +84,8 @@ TEST_F(ListGrid, TabEnterAndShiftTabFromTheEditBox)
     EXPECT_EQ(Current(), std::make_pair(1, 0)); // wraps to the next line
     Key(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(Current(), std::make_pair(0, 2));
-    EXPECT_FALSE(Grid()->m_bTabRightPending);
-    EXPECT_FALSE(Grid()->m_bShiftTabLeftPending);
+    EXPECT_FALSE(Grid()->GetController().m_bTabRightPending);
+    EXPECT_FALSE(Grid()->GetController().m_bShiftTabLeftPending);
 
     // A cell that a key reached holds its whole text: Right goes on, Left goes back.
     Key(Qt::Key_Right);
@@ -154,7 +155,7 @@ TEST_F(ListGrid, ReadOnlyOwnerIgnoresTheGridKeys)
         Key(key);
     EXPECT_EQ(m_boxes.Count(), 0u);
     EXPECT_EQ(Grid()->GetItemCount(), 3);
-    EXPECT_FALSE(Grid()->m_bTabRightPending);
+    EXPECT_FALSE(Grid()->GetController().m_bTabRightPending);
     m_lines->Clear();
     DoubleClick(1, 1);
     EXPECT_EQ(Current(), std::make_pair(-1, -1));
@@ -231,7 +232,7 @@ TEST_F(ListGrid, ColumnTableGivesEachColumnItsSettings)
     m_frame->InitGrid();
     ASSERT_EQ(Grid()->GetColumnCount(), 4);
     for (int i = 0; i < 4; ++i) {
-        const GridColumn& column = Grid()->m_arrColumns[static_cast<size_t>(i)];
+        const GridColumn& column = Grid()->GetColumns()[static_cast<size_t>(i)];
         EXPECT_EQ(column.m_strTitle, kColumns[i].m_szTitle);
         EXPECT_EQ(column.m_nEditorKind, kColumns[i].m_nEditorKind);
         EXPECT_EQ(Grid()->columnWidth(i), kColumns[i].m_nWidth);
@@ -267,7 +268,7 @@ TEST_F(ListGrid, HeaderClicksSortWithOneToggle)
     clickHeader(2);
     EXPECT_EQ(column(2), L"321");
     EXPECT_EQ(column(0), L"abc"); // rows move whole
-    EXPECT_EQ(Grid()->m_nSortColumn, 2);
+    EXPECT_EQ(Grid()->GetSortColumn(), 2);
     EXPECT_EQ(header->GetSortState(), SORT_MARK_DESCENDING);
     clickHeader(1);
     EXPECT_EQ(column(1), L"AarauBernZug");
@@ -301,7 +302,7 @@ TEST_F(ListGrid, SelectionIteratorAndSelectRow)
     FillList({{L"a3"}, {L"a4"}});
     for (int row : {4, 1, 2})
         Grid()->SelectRows(row, row);
-    Grid()->m_bSelectionRestart = 1;
+    Grid()->RestartSelectionWalk();
     EXPECT_EQ(Grid()->GetNextSelectedItem(), 1);
     EXPECT_EQ(Grid()->GetNextSelectedItem(), 2);
     EXPECT_EQ(Grid()->GetNextSelectedItem(), 4);
@@ -318,7 +319,7 @@ TEST_F(ListGrid, SelectionIteratorAndSelectRow)
     EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4}));
 
     Grid()->SelectRow(3);
-    Grid()->m_bSelectionRestart = 1;
+    Grid()->RestartSelectionWalk();
     EXPECT_EQ(Grid()->GetNextSelectedItem(), 3);
     EXPECT_EQ(Grid()->GetNextSelectedItem(), -1);
     EXPECT_TRUE(Grid()->hasFocus());
@@ -667,7 +668,7 @@ TEST_F(ListGrid, DividerDoubleClickFitsTheVisibleTexts)
     MakeListFrame({{L"a", GRID_EDIT}, {L"b", GRID_EDIT}});
     const std::wstring longText = L"a text that needs far more room than one hundred pixels give it";
     FillList({{L"x", longText}, {L"y", L"z"}});
-    CPLHeaderCtrl* header = Grid()->m_pHeader;
+    CPLHeaderCtrl* header = Grid()->horizontalHeader();
     const QFontMetrics metrics(m_frame->GetCellFont());
     for (int column : {1, 0}) {
         const QPoint divider(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
@@ -712,7 +713,7 @@ TEST_F(ListGrid, ListSortEndsTheEditFirst)
     DoubleClick(0, 1);
     Key(Qt::Key_End);
     Type(QStringLiteral("x"));
-    CPLHeaderCtrl* header = Grid()->m_pHeader;
+    CPLHeaderCtrl* header = Grid()->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(),
                       QPoint(header->sectionViewportPosition(0) + 50, header->height() / 2));
     ExpectNoEditorOverAnotherRow("list sort");

@@ -94,7 +94,7 @@ TEST_F(CaptionLines, SearchGoToAndInsertNameTheRowAndCountAsTheyAreNow)
     // A row typed into the new-row line counts at once.
     CListCtrlCombo* grid = frame.GetGrid();
     datasheet.OnGridAddRow();
-    ASSERT_EQ(grid->m_nCurrentRow, 10);
+    ASSERT_EQ(grid->GetCurrentRow(), 10);
     auto* editor = qobject_cast<QLineEdit*>(grid->GetEditorWidget(1));
     ASSERT_NE(editor, nullptr);
     grid->EndEdit(10);

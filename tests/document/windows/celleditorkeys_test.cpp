@@ -239,19 +239,19 @@ TEST_F(EditorKeys, AnEmptyTableIsFilledByKeysAlone)
     Play("{Tab}a{Tab}10{Enter}");
     EXPECT_EQ(Raw("SELECT group_concat(id || ':' || name || ':' || qty, ' ') FROM e"), "1:a:10");
     EXPECT_EQ(Grid()->GetItemCount(), 2);
-    EXPECT_EQ(std::make_pair(Grid()->m_nCurrentRow, Grid()->m_nCurrentColumn), std::make_pair(1, int(ID)));
+    EXPECT_EQ(std::make_pair(Grid()->GetCurrentRow(), Grid()->GetCurrentColumn()), std::make_pair(1, int(ID)));
 
     Play("2{Tab}b{Down}");
     EXPECT_EQ(Raw("SELECT group_concat(id || ':' || name || ':' || coalesce(qty, '-'), ' ') FROM e"),
               "1:a:10 2:b:-");
-    EXPECT_EQ(std::make_pair(Grid()->m_nCurrentRow, Grid()->m_nCurrentColumn), std::make_pair(2, int(NAME)));
+    EXPECT_EQ(std::make_pair(Grid()->GetCurrentRow(), Grid()->GetCurrentColumn()), std::make_pair(2, int(NAME)));
 
     // The name is required: the row is refused with the engine's box and stays typed.
     m_boxes.Clear();
     Play("{Tab}30{Enter}");
     ASSERT_EQ(m_boxes.Count(), 1u);
     EXPECT_EQ(Raw("SELECT count(*) FROM e"), "2");
-    EXPECT_EQ(std::make_pair(Grid()->m_nCurrentRow, Grid()->m_nCurrentColumn), std::make_pair(2, int(QTY)));
+    EXPECT_EQ(std::make_pair(Grid()->GetCurrentRow(), Grid()->GetCurrentColumn()), std::make_pair(2, int(QTY)));
     EXPECT_EQ(m_frame->GetItemText(2, QTY), L"30");
     Play("{ShiftTab}c{Tab}{Enter}");
     EXPECT_EQ(Raw("SELECT group_concat(id || ':' || name || ':' || coalesce(qty, '-'), ' ') FROM e"),
@@ -260,7 +260,7 @@ TEST_F(EditorKeys, AnEmptyTableIsFilledByKeysAlone)
 
     // Down on an empty new-row line stores nothing and stays; Escape leaves a typed row.
     Play("{Down}");
-    EXPECT_EQ(Grid()->m_nCurrentRow, 3);
+    EXPECT_EQ(Grid()->GetCurrentRow(), 3);
     Play("9{Tab}d{Escape}");
     CloseFrame();
     m_model.reset();

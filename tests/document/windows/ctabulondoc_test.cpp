@@ -219,7 +219,7 @@ TEST_F(DataWindows, APragmaRunsOnceAndItsWindowShowsThatRun)
     EXPECT_EQ(runs.Count(), 1);
     const CListCtrlCombo* grid = ViewOf(document)->m_wndGrid.GetGrid();
     ASSERT_EQ(grid->GetColumnCount(), 6);
-    EXPECT_EQ(grid->m_arrColumns[1].m_strTitle, L"name");
+    EXPECT_EQ(grid->GetColumns()[1].m_strTitle, L"name");
     ASSERT_EQ(grid->GetItemCount(), 6);
     EXPECT_EQ(grid->GetItemText(5, 1), L"photo");
     EXPECT_EQ(grid->GetItemText(5, 2), L"BLOB");
@@ -246,7 +246,7 @@ TEST_F(DataWindows, PragmaAssignmentWithOrWithoutBlanksAroundTheEqualsSignRunsWi
     ASSERT_NE(document, nullptr);
     const CListCtrlCombo* grid = ViewOf(document)->m_wndGrid.GetGrid();
     ASSERT_EQ(grid->GetColumnCount(), 1);
-    EXPECT_EQ(grid->m_arrColumns[0].m_strTitle, STR_PRAGMA_NO_RESULT);
+    EXPECT_EQ(grid->GetColumns()[0].m_strTitle, STR_PRAGMA_NO_RESULT);
     EXPECT_EQ(grid->GetItemCount(), 0);
 }
 
@@ -272,8 +272,8 @@ TEST_F(DataWindows, DatasheetColumnsTakeTheirEditorsByTypeAndAreAllOfOneWidth)
     const GridEditorKind expected[] = {GRID_EDIT, GRID_EDIT, GRID_DATE_EDIT, GRID_TIME_EDIT, GRID_DATE_EDIT, GRID_BUTTON};
     ASSERT_EQ(grid->GetColumnCount(), 6);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(grid->m_arrColumns[static_cast<size_t>(i)].m_nEditorKind, expected[i]) << i;
-        EXPECT_EQ(grid->m_arrColumns[static_cast<size_t>(i)].m_nWidth, DATASHEET_COLUMN_WIDTH) << i;
+        EXPECT_EQ(grid->GetColumns()[static_cast<size_t>(i)].m_nEditorKind, expected[i]) << i;
+        EXPECT_EQ(grid->GetColumns()[static_cast<size_t>(i)].m_nWidth, DATASHEET_COLUMN_WIDTH) << i;
     }
     EXPECT_FALSE(ViewOf(document)->m_wndGrid.IsReadOnly());
     // Three rows, all loaded at once: the new-row line follows and File > Open is enabled.
@@ -372,8 +372,8 @@ TEST_F(DataWindows, TheFirstKeyTypedStartsTheFirstCell)
     ASSERT_NE(document, nullptr);
     grid = ViewOf(document)->m_wndGrid.GetGrid();
     QTest::keyClick(grid, Qt::Key_9);
-    EXPECT_EQ(grid->m_nCurrentRow, 0);
-    EXPECT_EQ(grid->m_nCurrentColumn, 0);
+    EXPECT_EQ(grid->GetCurrentRow(), 0);
+    EXPECT_EQ(grid->GetCurrentColumn(), 0);
     auto* id = qobject_cast<QLineEdit*>(grid->GetEditorWidget(0));
     ASSERT_TRUE(id && id->isVisible());
     EXPECT_EQ(id->text(), "9");

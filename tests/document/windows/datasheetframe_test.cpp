@@ -331,7 +331,7 @@ TEST_F(Datasheet, SearchHitsInsideAndOutsideTheLoadedRows)
     OpenDatasheet(L"t");
     g_nMaxGridRows = 0;
     ASSERT_EQ(m_model->GetRecordCount(), 10);
-    Grid()->m_nSortColumn = NAME;
+    emit m_rows->Sorted(NAME, true); // the search runs on the column sorted last
 
     EXPECT_TRUE(m_datasheet->OnGridSearch(SEARCH_WHOLE_FIELD, L"n16"));
     EXPECT_TRUE(Selected().empty());
@@ -347,7 +347,7 @@ TEST_F(Datasheet, SearchHitsInsideAndOutsideTheLoadedRows)
     EXPECT_EQ(Selected(), std::vector<int>{1});
 
     // Before any header click a search runs on column 0.
-    Grid()->m_nSortColumn = 0;
+    emit m_rows->Sorted(0, true);
     EXPECT_TRUE(m_datasheet->OnGridSearch(SEARCH_WHOLE_FIELD, L"7"));
     EXPECT_EQ(Selected(), std::vector<int>{6});
 }

@@ -106,7 +106,7 @@ protected:
     static std::vector<int> Selected(CListCtrlCombo* grid)
     {
         std::vector<int> rows;
-        grid->m_bSelectionRestart = 1;
+        grid->RestartSelectionWalk();
         for (int row = grid->GetNextSelectedItem(); row >= 0; row = grid->GetNextSelectedItem())
             rows.push_back(row);
         return rows;
@@ -219,7 +219,7 @@ TEST_P(NewWindowOnATable, WhatOneWindowDoesShowsInTheOtherAndInTheFile)
     // A row inserted from the second window's new-row line.
     second->GetParentFrame()->ActivateFrame();
     second->m_pDatasheet->OnGridAddRow();
-    ASSERT_EQ(b->m_nCurrentRow, 10);
+    ASSERT_EQ(b->GetCurrentRow(), 10);
     b->EndEdit(10);
     ASSERT_NO_FATAL_FAILURE(TypeCell(b, 10, NAME, QStringLiteral("added")));
     b->EndEdit(-1);
@@ -337,7 +337,7 @@ TEST_F(NewWindow, EachWindowStoresItsTypedCellWhenItCloses)
                   firstCloses ? "one" : "two");
         EXPECT_EQ(QueryRaw(m_path, "SELECT name FROM t WHERE id = " + std::string(firstCloses ? "5" : "2")),
                   firstCloses ? "n5" : "n2");
-        EXPECT_EQ(Grid(staying)->m_nCurrentRow, stayingRow);
+        EXPECT_EQ(Grid(staying)->GetCurrentRow(), stayingRow);
         EXPECT_EQ(qobject_cast<QLineEdit*>(Grid(staying)->GetEditorWidget(NAME))->text(), firstCloses ? "two" : "one");
         EXPECT_EQ(WindowCount(), 1u);
 

@@ -67,7 +67,7 @@ TEST_F(OpenCell, CommandsEndTheEditBeforeTheyChangeTheRows)
          }, "6=n6typed"},
         {"go to row", [this] { m_datasheet->OnGridSearch(SEARCH_GO_TO_ROW, L"150"); }, "6=n6typed"},
         {"header sort", [this] {
-             emit Grid()->m_pHeader->ItemClicked(QTY);
+             emit Grid()->horizontalHeader()->ItemClicked(QTY);
              QApplication::processEvents();
              EXPECT_TRUE(QTest::qWaitFor([this] { return Grid()->HasNewRowLine(); }, 10000));
          }, "6=n6typed"},
@@ -82,7 +82,7 @@ TEST_F(OpenCell, CommandsEndTheEditBeforeTheyChangeTheRows)
         {"right click", [this] {
              QTest::mouseClick(Grid()->viewport(), Qt::RightButton, Qt::KeyboardModifiers(), CellCentre(1, ID));
          }, "6=n6typed"},
-        {"column moved", [this] { Grid()->m_pHeader->moveSection(NAME, QTY); }, "6=n6typed"},
+        {"column moved", [this] { Grid()->horizontalHeader()->moveSection(NAME, QTY); }, "6=n6typed"},
         {"frame closed", [this] { CloseFrame(); }, "6=n6typed"},
     };
     int file = 0;

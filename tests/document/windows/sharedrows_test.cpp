@@ -30,7 +30,7 @@ protected:
         m_otherDatasheet = std::make_unique<DatasheetFrame>(*m_other, *m_rows, m_bridge);
         m_other->Create(&m_otherOwner, QRect(0, 0, 600, 380));
         for (int i = 0; i < Grid()->GetColumnCount(); ++i)
-            m_other->AddColumn(Grid()->m_arrColumns[static_cast<size_t>(i)].m_strTitle, GRID_EDIT, 130, 1, -1);
+            m_other->AddColumn(Grid()->GetColumns()[static_cast<size_t>(i)].m_strTitle, GRID_EDIT, 130, 1, -1);
         m_otherDatasheet->InitGrid();
         m_otherOwner.resize(640, 400);
         m_otherOwner.move(660, 0);
@@ -131,8 +131,8 @@ TEST_F(SharedRows, EachGridKeepsItsTopRowCurrentCellAndEditor)
     EXPECT_EQ(other->GetItemText(2, NAME), L"theirs");
 
     EXPECT_EQ(other->GetTopIndex(), 40);
-    EXPECT_EQ(other->m_nCurrentRow, 45);
-    EXPECT_EQ(other->m_nCurrentColumn, NAME);
+    EXPECT_EQ(other->GetCurrentRow(), 45);
+    EXPECT_EQ(other->GetCurrentColumn(), NAME);
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(edit->text(), "mine");
     EXPECT_EQ(Raw("SELECT name FROM t WHERE id = 46"), "n46");
@@ -166,7 +166,7 @@ TEST_F(SharedRows, ADeleteMovesTheOtherGridsRowsAndStoresItsCellFirst)
     EXPECT_EQ(other->GetItemCount(), 57);
     EXPECT_EQ(other->GetItemText(26, NAME), L"kept");
     // Rows 40 and 41 (ids 41 and 42) are lines 36 and 37 now; the cursor's id 51 is line 46.
-    other->m_bSelectionRestart = 1;
+    other->RestartSelectionWalk();
     std::vector<int> selected;
     for (int row = other->GetNextSelectedItem(); row >= 0; row = other->GetNextSelectedItem())
         selected.push_back(row);
@@ -194,7 +194,7 @@ TEST_F(SharedRows, ASortMarksTheOtherGridAndStoresItsCellFirst)
     EXPECT_FALSE(edit->isVisible());
     EXPECT_EQ(other->horizontalHeader()->GetSortColumn(), QTY);
     EXPECT_EQ(other->horizontalHeader()->GetSortState(), SORT_MARK_ASCENDING);
-    EXPECT_EQ(other->m_nSortColumn, QTY);
+    EXPECT_EQ(other->GetSortColumn(), QTY);
     EXPECT_EQ(other->GetItemText(0, ID), L"1");
 
     CPLHeaderCtrl* otherHeader = other->horizontalHeader();

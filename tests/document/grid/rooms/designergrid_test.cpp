@@ -47,7 +47,7 @@ TEST(DesignerGrid, WorksWithTheGridRoomAlone)
     QTest::keyClicks(QApplication::focusWidget(), "id");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(frame.GetItemText(0, NAME), L"id");
-    EXPECT_EQ(grid->m_nCurrentColumn, TYPE);
+    EXPECT_EQ(grid->GetCurrentColumn(), TYPE);
     grid->EndEdit(0);
     grid->BeginEdit(0, PRIMARY, true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

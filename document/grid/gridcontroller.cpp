@@ -1,12 +1,12 @@
-#include "document/grid/clistctrlcombo.h"
+#include "document/grid/gridcontroller.h"
 
 #include "document/grid/cbuttonplus.h"
 #include "document/grid/ccomboboxplus.h"
 #include "document/grid/cinlineedit.h"
+#include "document/grid/clistctrlcombo.h"
 #include "document/grid/clistframe.h"
 #include "document/grid/cplheaderctrl.h"
 #include "document/grid/griditemmodel.h"
-#include "document/grid/gridgeometry.h"
 #include "platform/utf16.h"
 
 #include <QApplication>
@@ -14,23 +14,94 @@
 
 #include <algorithm>
 
-// The grid's keys and cell editors: a cell's editor placed, committed, closed or
-// cancelled, the keyboard's rules before a key reaches the grid or an editor, the
-// current cell's moves, and the editors' cell messages.
+GridController::GridController(CListCtrlCombo& grid)
+    : QObject(&grid)
+    , m_grid(grid)
+{
+}
 
-void CListCtrlCombo::BeginEdit(int row, int column, bool show)
+// ---- The editors
+
+void GridController::AddEditor(GridColumn& column, int index)
+{
+    QWidget* editor = nullptr;
+    if (IsEditKind(column.m_nEditorKind)) {
+        column.m_pEdit = new CInlineEdit(this, &m_grid);
+        editor = column.m_pEdit;
+    } else if (column.m_nEditorKind == GRID_COMBO) {
+        column.m_pCombo = new CComboBoxPlus(this, &m_grid);
+        editor = column.m_pCombo;
+    } else if (column.m_nEditorKind == GRID_BUTTON) {
+        column.m_pButton = new CButtonPlus(this, index, &m_grid);
+        editor = column.m_pButton;
+    }
+    if (!editor)
+        return;
+    editor->setObjectName(QStringLiteral("control%1").arg(CListCtrlCombo::FIRST_EDITOR_ID + index));
+    editor->setFont(m_grid.GetOwnerFrame()->GetCellFont());
+    editor->hide();
+    editor->installEventFilter(this);
+    // The grid gives its editors the focus itself; Tab passes them by.
+    editor->setFocusPolicy(Qt::ClickFocus);
+}
+
+void GridController::RemoveEditor(GridColumn& column)
+{
+    delete column.m_pEdit;
+    delete column.m_pButton;
+    delete column.m_pCombo;
+    column.m_pEdit = nullptr;
+    column.m_pButton = nullptr;
+    column.m_pCombo = nullptr;
+}
+
+void GridController::CreateHiddenEditor()
+{
+    m_pHiddenEditor = new CInlineEdit(this, &m_grid);
+    m_pHiddenEditor->setReadOnly(true);
+    m_pHiddenEditor->setGeometry(10000, 10000, 20, 20);
+    m_pHiddenEditor->setFocusPolicy(Qt::ClickFocus);
+    m_pHiddenEditor->show();
+    m_pHiddenEditor->installEventFilter(this);
+}
+
+QWidget* GridController::FocusEditor() const
+{
+    if (!m_bCellActive || m_nCurrentColumn < 0 || m_nCurrentColumn >= m_grid.GetColumnCount())
+        return nullptr;
+    const GridColumn& col = m_grid.GetColumns()[static_cast<size_t>(m_nCurrentColumn)];
+    if (col.m_pEdit)
+        return col.m_pEdit;
+    return col.m_pCombo;
+}
+
+void GridController::PlaceEditor(QWidget* editor, const QRect& rect, bool show)
+{
+    editor->setGeometry(rect.translated(m_grid.viewport()->geometry().topLeft()));
+    editor->setVisible(show);
+    editor->raise();
+}
+
+bool GridController::IsReadOnly() const
+{
+    return m_grid.GetOwnerFrame()->IsReadOnly();
+}
+
+// ---- The open cell
+
+void GridController::BeginEdit(int row, int column, bool show)
 {
     if (IsReadOnly())
         return;
     m_nCurrentRow = row;
     m_nCurrentColumn = column;
     m_bCellActive = false;
-    if (row < 0 || column < 0 || column >= GetColumnCount() || row >= GetItemCount())
+    if (row < 0 || column < 0 || column >= m_grid.GetColumnCount() || row >= m_grid.GetItemCount())
         return;
     m_bCellActive = true;
-    const QRect rect = GetCellRect(row, column);
-    GridColumn& col = m_arrColumns[column];
-    const std::wstring text = GetItemText(row, column);
+    const QRect rect = m_grid.GetCellRect(row, column);
+    const GridColumn& col = m_grid.GetColumns()[static_cast<size_t>(column)];
+    const std::wstring text = m_grid.GetItemText(row, column);
     if (col.m_pEdit) {
         PlaceEditor(col.m_pEdit, rect, show);
         col.m_pEdit->setFocus();
@@ -46,22 +117,22 @@ void CListCtrlCombo::BeginEdit(int row, int column, bool show)
     }
     if (!col.m_pEdit && !col.m_pCombo && m_pHiddenEditor)
         m_pHiddenEditor->setFocus();
-    ClearSelection();
-    m_pOwnerFrame->OnCellSelected(row, column);
+    m_grid.ClearSelection();
+    m_grid.GetOwnerFrame()->OnCellSelected(row, column);
 }
 
-void CListCtrlCombo::EndEdit(int nextRow)
+void GridController::EndEdit(int nextRow)
 {
-    if (m_nCurrentRow < 0 || m_nCurrentColumn < 0 || m_nCurrentColumn >= GetColumnCount())
+    if (m_nCurrentRow < 0 || m_nCurrentColumn < 0 || m_nCurrentColumn >= m_grid.GetColumnCount())
         return;
     const int row = m_nCurrentRow;
     const bool rowChanged = nextRow != row;
-    GridColumn& col = m_arrColumns[m_nCurrentColumn];
+    const GridColumn& col = m_grid.GetColumns()[static_cast<size_t>(m_nCurrentColumn)];
     if (m_bCellActive) {
         m_bCellActive = false;
         if (col.m_pEdit) {
             col.m_pEdit->SetNextRow(nextRow);
-            col.m_pEdit->CommitText(m_arrValueTypes[m_nCurrentColumn]);
+            col.m_pEdit->CommitText(m_grid.GetValueType(m_nCurrentColumn));
             col.m_pEdit->SetClean(true);
             col.m_pEdit->hide();
         } else if (col.m_pCombo) {
@@ -76,39 +147,34 @@ void CListCtrlCombo::EndEdit(int nextRow)
             col.m_pButton->hide();
         }
     }
-    RedrawRows(row, row);
+    m_grid.RedrawRows(row, row);
 }
 
-QWidget* CListCtrlCombo::FocusEditor() const
+void GridController::LeaveCell(int nextRow)
 {
-    if (!m_bCellActive || m_nCurrentColumn < 0 || m_nCurrentColumn >= GetColumnCount())
-        return nullptr;
-    const GridColumn& col = m_arrColumns[m_nCurrentColumn];
-    if (col.m_pEdit)
-        return col.m_pEdit;
-    return col.m_pCombo;
+    EndEdit(nextRow);
+    m_bCellActive = false;
+    m_nCurrentRow = m_nCurrentColumn = -1;
 }
 
-void CListCtrlCombo::CloseCell()
+void GridController::CloseCell()
 {
     if (m_nCurrentRow < 0 && m_nCurrentColumn < 0)
         return;
     const QWidget* focus = QApplication::focusWidget();
-    const bool focusInEditor = m_bCellActive && focus && focus != this && isAncestorOf(focus);
-    EndEdit(m_nCurrentRow);
-    m_bCellActive = false;
-    m_nCurrentRow = m_nCurrentColumn = -1;
+    const bool focusInEditor = m_bCellActive && focus && focus != &m_grid && m_grid.isAncestorOf(focus);
+    LeaveCell(m_nCurrentRow);
     if (focusInEditor)
-        setFocus();
+        m_grid.setFocus();
 }
 
-void CListCtrlCombo::CancelCell()
+void GridController::CancelCell()
 {
     if (!m_bCellActive)
         return;
     m_bCellActive = false;
     const int row = m_nCurrentRow;
-    GridColumn& col = m_arrColumns[m_nCurrentColumn];
+    const GridColumn& col = m_grid.GetColumns()[static_cast<size_t>(m_nCurrentColumn)];
     if (col.m_pEdit) {
         // Clean first: the focus leaving the box must not store what was typed.
         col.m_pEdit->SetClean(true);
@@ -117,81 +183,117 @@ void CListCtrlCombo::CancelCell()
         col.m_pCombo->setCurrentIndex(-1);
     }
     m_nCurrentRow = m_nCurrentColumn = -1;
-    setFocus();
+    m_grid.setFocus();
     if (col.m_pEdit)
         col.m_pEdit->hide();
     else if (col.m_pCombo)
         col.m_pCombo->hide();
-    RedrawRows(row, row);
+    m_grid.RedrawRows(row, row);
 }
 
-void CListCtrlCombo::SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged)
+void GridController::SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged)
 {
-    if (row < 0 || column < 0 || column >= GetColumnCount())
+    if (row < 0 || column < 0 || column >= m_grid.GetColumnCount())
         return;
-    if (m_pModel->StoreCell(row, column, text, changed, rowChanged) == GridItemModel::StoreResult::LineAdded) {
+    if (m_grid.model()->StoreCell(row, column, text, changed, rowChanged) == GridItemModel::StoreResult::LineAdded) {
         // The new-row line became a row: the new empty line below it is shown. The
         // editor has left the line already (EndEdit, or its own focus-out store), so
         // this scroll ends nothing.
-        const int saved = m_bOwnScroll;
-        m_bOwnScroll = 1;
-        EnsureRowVisible(GetItemCount() - 1);
+        const bool saved = std::exchange(m_bOwnScroll, true);
+        m_grid.EnsureRowVisible(m_grid.GetItemCount() - 1);
         m_bOwnScroll = saved;
         // The strip counts the new row at once.
-        m_pOwnerFrame->ShowRowPosition(row);
+        m_grid.GetOwnerFrame()->ShowRowPosition(row);
     }
-    RedrawRows(row, row);
+    m_grid.RedrawRows(row, row);
 }
 
-int CListCtrlCombo::GetValueType(int column) const
+int GridController::GetValueType(int column) const
 {
-    return column >= 0 && column < static_cast<int>(m_arrValueTypes.size()) ? m_arrValueTypes[column] : -1;
+    return m_grid.GetValueType(column);
 }
 
-void CListCtrlCombo::OnItemActivate(int row, int column, const QPoint& point)
+QWidget* GridController::GetGridWidget() const
+{
+    return &m_grid;
+}
+
+void GridController::ScrollWithCell(const std::function<void()>& scroll)
+{
+    m_bOwnScroll = true;
+    scroll();
+    // The scroll has ended: the open cell's editor follows its cell.
+    m_bOwnScroll = false;
+    if (m_bCellActive)
+        BeginEdit(m_nCurrentRow, m_nCurrentColumn, m_nCurrentRow >= m_grid.GetTopIndex());
+}
+
+void GridController::OnScrolled()
+{
+    if (m_bOwnScroll || !m_bCellActive)
+        return;
+    const bool focused = FocusEditor() && FocusEditor()->hasFocus();
+    LeaveCell(-1);
+    if (focused)
+        m_grid.setFocus();
+}
+
+// ---- The mouse's cells
+
+void GridController::ActivateCell(int row, int column, const QPoint& point)
 {
     if (IsReadOnly()) {
-        m_pOwnerFrame->OnCellSelected(m_nCurrentRow, m_nCurrentColumn);
+        m_grid.GetOwnerFrame()->OnCellSelected(m_nCurrentRow, m_nCurrentColumn);
         return;
     }
-    if (row < 0 || column < 0 || column >= GetColumnCount())
+    if (row < 0 || column < 0 || column >= m_grid.GetColumnCount())
         return;
-    if (m_arrColumns[column].m_nEditorKind == GRID_CHECK_BOX &&
-        grid::CheckBoxHitBox(GetCellRect(row, column)).contains(point))
+    if (m_grid.GetColumns()[static_cast<size_t>(column)].m_nEditorKind == GRID_CHECK_BOX &&
+        grid::CheckBoxHitBox(m_grid.GetCellRect(row, column)).contains(point))
         ToggleCheckCell(row, column);
-    if (!(m_bCellActive && row == m_nCurrentRow && column == m_nCurrentColumn)) {
+    if (!IsActiveCell(row, column)) {
         EndEdit(row);
         BeginEdit(row, column, true);
     }
 }
 
-void CListCtrlCombo::ToggleCheckCell(int row, int column)
+void GridController::ToggleCheckCell(int row, int column)
 {
-    const std::wstring text = GetItemText(row, column) == L"1" ? L"0" : L"1";
+    const std::wstring text = m_grid.GetItemText(row, column) == L"1" ? L"0" : L"1";
     SetCell(row, column, text, true, true);
 }
 
-bool CListCtrlCombo::PressCellByKey(QObject* watched, bool enter)
+void GridController::PressButtonCell(int row, int column)
+{
+    if (!IsActiveCell(row, column)) {
+        EndEdit(row);
+        BeginEdit(row, column, true);
+    }
+    if (m_bCellActive)
+        platform::SendMessage(this, UM_CELL_BUTTON, static_cast<WPARAM>(column), 0);
+}
+
+bool GridController::PressCellByKey(QObject* watched, bool enter)
 {
     int row = -1;
     int column = -1;
     if (watched == m_pHiddenEditor && m_bCellActive) {
         row = m_nCurrentRow;
         column = m_nCurrentColumn;
-    } else if (watched == this && !m_bCellActive) {
-        row = m_nCursorRow;
-        column = m_nCursorColumn;
+    } else if (watched == &m_grid && !m_bCellActive) {
+        row = m_grid.GetCursorRow();
+        column = m_grid.GetCursorColumn();
     }
-    if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount())
+    if (row < 0 || row >= m_grid.GetItemCount() || column < 0 || column >= m_grid.GetColumnCount())
         return false;
-    switch (m_arrColumns[column].m_nEditorKind) {
+    switch (m_grid.GetColumns()[static_cast<size_t>(column)].m_nEditorKind) {
     case GRID_CHECK_BOX:
         if (enter)
             return false;
         ToggleCheckCell(row, column);
         return true;
     case GRID_BUTTON:
-        if (enter && !m_policies.m_bPressButtonsAtOnce)
+        if (enter && !m_grid.GetPolicies().m_bPressButtonsAtOnce)
             return false;
         PressButtonCell(row, column);
         return true;
@@ -200,38 +302,16 @@ bool CListCtrlCombo::PressCellByKey(QObject* watched, bool enter)
     }
 }
 
-void CListCtrlCombo::PressButtonCell(int row, int column)
-{
-    if (!(m_bCellActive && row == m_nCurrentRow && column == m_nCurrentColumn)) {
-        EndEdit(row);
-        BeginEdit(row, column, true);
-    }
-    if (m_bCellActive)
-        platform::SendMessage(this, UM_CELL_BUTTON, static_cast<WPARAM>(column), 0);
-}
+// ---- The keys
 
-bool CListCtrlCombo::eventFilter(QObject* watched, QEvent* event)
+bool GridController::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && PreTranslateKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
-    if (m_pHeader && watched == m_pHeader->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_bHeaderPressed = true;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_bHeaderPressed = false;
-            // A divider drag ended: the cell is committed and every line painted again.
-            if (m_bDividerTracking)
-                QMetaObject::invokeMethod(this, [this] {
-                    m_bDividerTracking = 0;
-                    EndEdit(m_nCurrentRow);
-                    viewport()->update();
-                }, Qt::QueuedConnection);
-        }
-    }
-    return QAbstractScrollArea::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
-bool CListCtrlCombo::PreTranslateKey(QObject* watched, QKeyEvent* event)
+bool GridController::PreTranslateKey(QObject* watched, QKeyEvent* event)
 {
     if (IsReadOnly())
         return false;
@@ -241,20 +321,20 @@ bool CListCtrlCombo::PreTranslateKey(QObject* watched, QKeyEvent* event)
         // The grid itself moves its current row with the page; the view's own paging
         // would move the rows a second time. In an editor the page's scroll closes the
         // cell, and the key has done its part.
-        if (watched == this) {
+        if (watched == &m_grid) {
             PageCurrentRow(event->key() == Qt::Key_PageDown, event->modifiers());
             return true;
         }
         if (event->key() == Qt::Key_PageUp)
-            PageUp();
+            m_grid.PageUp();
         else
-            PageDown();
+            m_grid.PageDown();
         return true;
     case Qt::Key_Delete:
         // In an open edit box Delete deletes a character; elsewhere it deletes the rows.
         if (m_bCellActive && watched == FocusEditor() && qobject_cast<CInlineEdit*>(FocusEditor()))
             return false;
-        DeleteSelectedRows();
+        m_grid.DeleteSelectedRows();
         return true;
     case Qt::Key_Escape:
         if (!m_bCellActive || watched != FocusEditor())
@@ -268,12 +348,12 @@ bool CListCtrlCombo::PreTranslateKey(QObject* watched, QKeyEvent* event)
         if (PressCellByKey(watched, true))
             return true;
         // On a row that edits nothing Enter opens the row, when the owner opens rows.
-        if ((watched == this || watched == m_pHiddenEditor) &&
-            m_pOwnerFrame->OnRowOpened(m_bCellActive ? m_nCurrentRow : m_nCursorRow))
+        if ((watched == &m_grid || watched == m_pHiddenEditor) &&
+            m_grid.GetOwnerFrame()->OnRowOpened(m_bCellActive ? m_nCurrentRow : m_grid.GetCursorRow()))
             return true;
         // On the grid itself Enter opens the current cell, as F2 does; in an editor it
         // moves on as Tab does.
-        if (watched == this)
+        if (watched == &m_grid)
             return OpenCursorCell();
         [[fallthrough]];
     case Qt::Key_Tab:
@@ -282,14 +362,14 @@ bool CListCtrlCombo::PreTranslateKey(QObject* watched, QKeyEvent* event)
                           (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
         // On the grid itself the current cell moves; only an editor takes the pending
         // move, which would otherwise wait for the next editor's first key.
-        if (watched == this) {
+        if (watched == &m_grid) {
             MoveCursor(left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
             return true;
         }
         if (left)
-            m_bShiftTabLeftPending = 1;
+            m_bShiftTabLeftPending = true;
         else
-            m_bTabRightPending = 1;
+            m_bTabRightPending = true;
         QKeyEvent arrow(QEvent::KeyPress, left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
         QCoreApplication::sendEvent(watched, &arrow);
         return true;
@@ -299,7 +379,7 @@ bool CListCtrlCombo::PreTranslateKey(QObject* watched, QKeyEvent* event)
     }
 }
 
-void CListCtrlCombo::keyPressEvent(QKeyEvent* event)
+bool GridController::OnGridKey(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     switch (event->key()) {
@@ -310,47 +390,45 @@ void CListCtrlCombo::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Home:
     case Qt::Key_End:
         MoveCursor(event->key(), modifiers);
-        return;
+        return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         PageCurrentRow(event->key() == Qt::Key_PageDown, modifiers);
-        return;
+        return true;
     case Qt::Key_A:
-        if (modifiers == Qt::ControlModifier && GetItemCount() > 0) {
-            m_selection.Clear();
-            SelectRows(0, GetItemCount() - 1);
-            return;
+        if (modifiers == Qt::ControlModifier && m_grid.GetItemCount() > 0) {
+            m_grid.SelectAll();
+            return true;
         }
         break;
     case Qt::Key_F2:
         if (modifiers == Qt::NoModifier && OpenCursorCell())
-            return;
+            return true;
         break;
     default:
         break;
     }
-    if (TypeIntoCursorCell(event))
-        return;
-    QAbstractScrollArea::keyPressEvent(event);
+    return TypeIntoCursorCell(event);
 }
 
-void CListCtrlCombo::MoveCursor(int key, Qt::KeyboardModifiers modifiers)
+void GridController::MoveCursor(int key, Qt::KeyboardModifiers modifiers)
 {
-    const int count = GetItemCount();
-    const int columns = GetColumnCount();
-    if (count == 0 || columns == 0 || !m_pHeader)
+    const int count = m_grid.GetItemCount();
+    const int columns = m_grid.GetColumnCount();
+    const CPLHeaderCtrl* header = m_grid.horizontalHeader();
+    if (count == 0 || columns == 0 || !header)
         return;
     const bool homeOrEnd = key == Qt::Key_Home || key == Qt::Key_End;
-    const bool noCursor = m_nCursorRow < 0 || m_nCursorColumn < 0;
+    const bool noCursor = m_grid.GetCursorRow() < 0 || m_grid.GetCursorColumn() < 0;
     // Without a current cell an arrow lands on the first cell; Home and End (with Ctrl,
     // the first and last rows) go where they go from there, the first time.
     if (noCursor && !homeOrEnd) {
-        PlaceCursor(0, m_pHeader->logicalIndex(0), modifiers, false);
+        m_grid.MoveCursorTo(0, header->logicalIndex(0), modifiers, false);
         OnKeyboardRowMoved(0);
         return;
     }
-    int row = noCursor ? 0 : m_nCursorRow;
-    int visual = noCursor ? 0 : m_pHeader->visualIndex(m_nCursorColumn);
+    int row = noCursor ? 0 : m_grid.GetCursorRow();
+    int visual = noCursor ? 0 : header->visualIndex(m_grid.GetCursorColumn());
     const bool control = modifiers & Qt::ControlModifier;
     switch (key) {
     case Qt::Key_Up:
@@ -379,57 +457,59 @@ void CListCtrlCombo::MoveCursor(int key, Qt::KeyboardModifiers modifiers)
         return;
     }
     // Ctrl+Home and Ctrl+End select the row they reach, as the arrows do.
-    PlaceCursor(row, m_pHeader->logicalIndex(visual), homeOrEnd ? modifiers & ~Qt::ControlModifier : modifiers, false);
+    m_grid.MoveCursorTo(row, header->logicalIndex(visual), homeOrEnd ? modifiers & ~Qt::ControlModifier : modifiers,
+                        false);
     OnKeyboardRowMoved(row);
     if (key == Qt::Key_Left || key == Qt::Key_Right || homeOrEnd)
-        ScrollColumnIntoView(m_nCursorColumn);
+        m_grid.ScrollColumnIntoView(m_grid.GetCursorColumn());
 }
 
-void CListCtrlCombo::PageCurrentRow(bool down, Qt::KeyboardModifiers modifiers)
+void GridController::PageCurrentRow(bool down, Qt::KeyboardModifiers modifiers)
 {
-    const int count = GetItemCount();
+    const int count = m_grid.GetItemCount();
     if (count == 0)
         return;
-    const int page = GetCountPerPage();
-    const int from = m_nCursorRow >= 0 ? m_nCursorRow : GetTopIndex();
+    const int page = m_grid.GetCountPerPage();
+    const int from = m_grid.GetCursorRow() >= 0 ? m_grid.GetCursorRow() : m_grid.GetTopIndex();
     if (down)
-        PageDown();
+        m_grid.PageDown();
     else
-        PageUp();
+        m_grid.PageUp();
     const int row = std::clamp(from + (down ? page : -page), 0, count - 1);
-    PlaceCursor(row, std::max(0, m_nCursorColumn), modifiers & Qt::ShiftModifier, false);
+    m_grid.MoveCursorTo(row, std::max(0, m_grid.GetCursorColumn()), modifiers & Qt::ShiftModifier, false);
     OnKeyboardRowMoved(row);
 }
 
-void CListCtrlCombo::OnKeyboardRowMoved(int row)
+void GridController::OnKeyboardRowMoved(int row)
 {
-    EnsureRowVisible(row);
-    m_pOwnerFrame->ShowRowPosition(row);
+    m_grid.EnsureRowVisible(row);
+    m_grid.GetOwnerFrame()->ShowRowPosition(row);
 }
 
-bool CListCtrlCombo::OpenCursorCell()
+bool GridController::OpenCursorCell()
 {
-    if (IsReadOnly() || m_bCellActive || m_nCursorRow < 0 || m_nCursorColumn < 0 ||
-        m_nCursorRow >= GetItemCount() || m_nCursorColumn >= GetColumnCount())
+    const int row = m_grid.GetCursorRow();
+    const int column = m_grid.GetCursorColumn();
+    if (IsReadOnly() || m_bCellActive || row < 0 || column < 0 || row >= m_grid.GetItemCount() ||
+        column >= m_grid.GetColumnCount())
         return false;
-    const int row = m_nCursorRow;
-    const int column = m_nCursorColumn;
-    EnsureRowVisible(row);
-    ScrollColumnIntoView(column);
+    m_grid.EnsureRowVisible(row);
+    m_grid.ScrollColumnIntoView(column);
     BeginEdit(row, column, true);
     return m_bCellActive;
 }
 
-bool CListCtrlCombo::TypeIntoCursorCell(QKeyEvent* event)
+bool GridController::TypeIntoCursorCell(QKeyEvent* event)
 {
     // A character typed on the grid, not a command key.
     const QString text = event->text();
     if (text.isEmpty() || !text.front().isPrint() ||
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
-    if (m_nCursorColumn < 0 || m_nCursorColumn >= GetColumnCount())
+    const int column = m_grid.GetCursorColumn();
+    if (column < 0 || column >= m_grid.GetColumnCount())
         return false;
-    const GridColumn& col = m_arrColumns[m_nCursorColumn];
+    const GridColumn& col = m_grid.GetColumns()[static_cast<size_t>(column)];
     if (!col.m_pEdit && !col.m_pCombo)
         return false;
     if (!OpenCursorCell())
@@ -445,25 +525,9 @@ bool CListCtrlCombo::TypeIntoCursorCell(QKeyEvent* event)
     return true;
 }
 
-void CListCtrlCombo::focusInEvent(QFocusEvent* event)
-{
-    // The focus came into the grid itself while a cell is open: not by a click (the
-    // click ends the edit by its own rule) nor by a window coming back.
-    const Qt::FocusReason reason = event->reason();
-    if (m_bCellActive && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
-        reason != Qt::ActiveWindowFocusReason)
-        CloseCell();
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update(); // the focus frame
-}
+// ---- The editors' messages
 
-void CListCtrlCombo::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-LRESULT CListCtrlCombo::OnMessage(UINT message, WPARAM, LPARAM)
+LRESULT GridController::OnMessage(UINT message, WPARAM, LPARAM)
 {
     switch (message) {
     case UM_CELL_LEFT:
@@ -478,7 +542,8 @@ LRESULT CListCtrlCombo::OnMessage(UINT message, WPARAM, LPARAM)
     case UM_CELL_DOWN:
         return OnCellMove(grid::CellMove::Down) ? 1 : 0;
     case UM_CELL_BUTTON: {
-        const LRESULT result = platform::SendMessage(m_pOwnerFrame, UM_CELL_BUTTON, m_nCurrentColumn, m_nCurrentRow);
+        const LRESULT result =
+            platform::SendMessage(m_grid.GetOwnerFrame(), UM_CELL_BUTTON, m_nCurrentColumn, m_nCurrentRow);
         // The press gave the focus to the grid: the button's cell takes it back, so the
         // next arrow key moves the cell.
         if (m_bCellActive && !FocusEditor() && m_pHiddenEditor)
@@ -490,21 +555,22 @@ LRESULT CListCtrlCombo::OnMessage(UINT message, WPARAM, LPARAM)
     }
 }
 
-bool CListCtrlCombo::OnCellMove(grid::CellMove move)
+bool GridController::OnCellMove(grid::CellMove move)
 {
     if (m_nCurrentColumn < 0)
         return false;
     const int from = m_nCurrentRow;
     const int column = m_nCurrentColumn;
+    const int lines = m_grid.GetItemCount();
     // Down from the new-row line, and on past its last cell, lead to the line that
     // storing the row makes: the fresh new-row line below it.
-    const bool fromNewRowLine = HasNewRowLine() && from == GetItemCount() - 1;
+    const bool fromNewRowLine = m_grid.HasNewRowLine() && from == lines - 1;
     const grid::CellTarget target =
-        grid::NavigateCell(move, from, column, GetItemCount() + (fromNewRowLine ? 1 : 0), GetColumnCount());
+        grid::NavigateCell(move, from, column, lines + (fromNewRowLine ? 1 : 0), m_grid.GetColumnCount());
     if (!target.moves)
         return false;
     EndEdit(target.row);
-    if (target.row >= GetItemCount()) {
+    if (target.row >= m_grid.GetItemCount()) {
         // Nothing was stored (the line was empty, or the table refused the row, which the
         // model has said): the editor stays where it was, with the texts typed.
         BeginEdit(from, column, true);
@@ -512,16 +578,16 @@ bool CListCtrlCombo::OnCellMove(grid::CellMove move)
         return false;
     }
     if (move == grid::CellMove::Right && target.wrapped)
-        EnsureRowVisible(from);
-    EnsureRowVisible(target.row);
+        m_grid.EnsureRowVisible(from);
+    m_grid.EnsureRowVisible(target.row);
     BeginEdit(target.row, target.column, true);
     if (move == grid::CellMove::Left || move == grid::CellMove::Right)
-        ScrollColumnIntoView(target.column);
+        m_grid.ScrollColumnIntoView(target.column);
     SelectOpenCellText();
     return true;
 }
 
-void CListCtrlCombo::SelectOpenCellText()
+void GridController::SelectOpenCellText()
 {
     // Selected from the end back to the start, so that a text wider than its cell shows
     // its beginning.
