@@ -291,11 +291,6 @@ void CListCtrlCombo::CloseCell()
     m_pController->CloseCell();
 }
 
-void CListCtrlCombo::CancelCell()
-{
-    m_pController->CancelCell();
-}
-
 void CListCtrlCombo::SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged)
 {
     m_pController->SetCell(row, column, text, changed, rowChanged);

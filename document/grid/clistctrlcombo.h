@@ -82,8 +82,6 @@ public:
     void EndEdit(int nextRow);
     // Ends the edit before the rows change: the text goes to its row, the editor hides.
     void CloseCell();
-    // Escape: the editor closes without writing.
-    void CancelCell();
     void SetCell(int row, int column, const std::wstring& text, bool changed, bool rowChanged);
     // The cell whose editor is placed, or was placed last; -1 when none.
     int GetCurrentRow() const;
@@ -127,13 +125,10 @@ public:
     int GetTopIndex() const;
     int GetCountPerPage() const;
     int rowAt(int y) const;
-    int columnAt(int x) const;
-    int columnViewportPosition(int column) const;
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
     void EnsureRowVisible(int row);
     void ScrollColumnIntoView(int column);
-    void scrollToTop();
     void PageUp();
     void PageDown();
     // The lines first to last are painted again.
@@ -149,8 +144,6 @@ public:
     int GetSortColumn() const { return m_nSortColumn; }
     // A header divider is being dragged.
     bool IsDividerTracking() const { return m_bDividerTracking != 0; }
-    // Applies the datasheet font settings when they changed since last applied.
-    void UpdateFonts();
 
     // UM_CELL_LEFT ... UM_CELL_DOWN and UM_CELL_BUTTON, handled by the controller.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -193,6 +186,11 @@ private:
     void PlaceReloadedRows();
     // The scroll ranges and the header's place follow the lines, the columns and the size.
     void UpdateGeometries();
+    int columnAt(int x) const;
+    int columnViewportPosition(int column) const;
+    void scrollToTop();
+    // Applies the datasheet font settings when they changed since last applied.
+    void UpdateFonts();
     // The rows of the viewport that the lines first to last cover.
     QRect LinesRect(int first, int last) const;
     // The widest content of a column's visible cells: a divider double-click sizes the
