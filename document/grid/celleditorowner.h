@@ -1,7 +1,7 @@
 #pragma once
-// What the in-place cell editors need from the grid that owns them: the cell messages
-// they send, the value type of a column, the store of a cell's text and the two Tab
-// flags of the grid's keyboard filter.
+// What the in-place cell editors need from their owner, the grid's controller: the cell
+// messages they send, the value type of a column, the store of a cell's text and the two
+// Tab flags of the grid's keyboard filter.
 #include "platform/messagetarget.h"
 
 #include <string>

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <utility>
 
 GridController::GridController(CListCtrlCombo& grid)
     : QObject(&grid)
