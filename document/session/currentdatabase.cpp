@@ -19,7 +19,6 @@
 #include "platform/uiwait.h"
 #include "platform/waitcursor.h"
 
-#include <cwctype>
 #include <optional>
 
 ForeignKeyMap* g_pForeignKeyMap = nullptr;
@@ -263,21 +262,8 @@ std::wstring& GetViewSelect(std::wstring& out, const std::wstring& viewName)
     for (bool end = views.Eof(); !end; end = views.NextRow()) {
         const wchar_t* name = views.GetFieldValue(1);
         const wchar_t* sql = views.GetFieldValue(4);
-        if (!name || !sql || viewName != name)
-            continue;
-        // The first SELECT that stands as a word of its own, found without regard to case.
-        const std::wstring text = sql;
-        auto isWordChar = [](wchar_t c) { return std::iswalnum(c) || c == L'_'; };
-        for (size_t at = 0; at + 6 <= text.size(); ++at) {
-            bool match = true;
-            for (size_t k = 0; k < 6 && match; ++k)
-                match = static_cast<wchar_t>(std::towupper(text[at + k])) == L"SELECT"[k];
-            if (match && (at == 0 || !isWordChar(text[at - 1])) &&
-                (at + 6 == text.size() || !isWordChar(text[at + 6]))) {
-                out = text.substr(at);
-                break;
-            }
-        }
+        if (name && sql && viewName == name)
+            out = ViewSelect(sql);
     }
     if (views.StepFailed())
         ShowFailureBox(views.StepFailure(), LOC_LIST_VIEWS);
