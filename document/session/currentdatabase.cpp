@@ -14,6 +14,7 @@
 #include "data/lockwait.h"
 #include "data/longstatement.h"
 #include "data/readtransaction.h"
+#include "data/savepoint.h"
 #include "data/statementtext.h"
 #include "platform/messagebox.h"
 #include "platform/uiwait.h"
@@ -402,15 +403,10 @@ bool ApplyNewDatabasePragmas(const std::wstring& encoding, const std::wstring& p
         // The engine writes the file's header, and these three with it, only with the
         // first schema object: one made and dropped at once writes it now, so the options
         // hold even when the database is closed before its first table.
-        try {
-            db.ExecuteCmd(L"BEGIN");
-            db.ExecuteCmd(L"CREATE TABLE [_new_database_header](x)");
-            db.ExecuteCmd(L"DROP TABLE [_new_database_header]");
-            db.ExecuteCmd(L"COMMIT");
-        } catch (const CADbSqlException&) {
-            db.ExecuteQuietly(L"ROLLBACK");
-            throw;
-        }
+        Savepoint header(db, L"new_database_header");
+        db.ExecuteCmd(L"CREATE TABLE [_new_database_header](x)");
+        db.ExecuteCmd(L"DROP TABLE [_new_database_header]");
+        header.Release();
         return true;
     } catch (const CADbSqlException& e) {
         ShowFailureBox(e, LOC_NEW_DB_PRAGMAS);
