@@ -3,6 +3,7 @@
 
 #include "data/constants.h"
 #include "data/formatstring.h"
+#include "document/windows/cdoctemplate.h"
 #include "document/windows/ctabulonview.h"
 #include "document/windows/datawindows.h"
 #include "platform/files.h"
