@@ -9,11 +9,11 @@
 #include "document/session/cmainframebase.h"
 #include "document/pictures/cobjectimagelist.h"
 #include "document/session/currentdatabase.h"
+#include "document/session/openrequest.h"
 #include "platform/messagebox.h"
 #include "platform/names.h"
 #include "platform/utf16.h"
 #include "platform/widgets/popupmenu.h"
-#include "shell/ctabulonapp.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 int g_bTreeClickLock = 0;
@@ -166,7 +167,12 @@ void CObjectTreeView::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
-CDbTreeCtrl::CDbTreeCtrl(QWidget* parent) : QWidget(parent), m_tree(this), m_editRename(this)
+CDbTreeCtrl::CDbTreeCtrl(const CObjectImageList& images, ActivateDocument activateDocument, QWidget* parent)
+    : QWidget(parent)
+    , m_images(images)
+    , m_activateDocument(std::move(activateDocument))
+    , m_tree(this)
+    , m_editRename(this)
 {
     setFocusPolicy(Qt::TabFocus);
     // The focus that comes to this window (Tab, the pane) goes on to the tree itself.
@@ -234,13 +240,12 @@ QTreeWidgetItem* CDbTreeCtrl::SelectedItem() const
     return m_tree.currentItem();
 }
 
-QTreeWidgetItem* CDbTreeCtrl::NewItem(const std::wstring& text, NodeKind kind, int image)
+QTreeWidgetItem* CDbTreeCtrl::NewItem(const std::wstring& text, NodeKind kind, int image) const
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, platform::ToQString(text));
     item->setData(0, KIND_ROLE, KindValue(kind));
-    if (g_pTabulonApp)
-        item->setIcon(0, g_pTabulonApp->m_imageList.GetIcon(image));
+    item->setIcon(0, m_images.GetIcon(image));
     return item;
 }
 
@@ -611,7 +616,7 @@ void CDbTreeCtrl::OnTreeClick()
 
 LRESULT CDbTreeCtrl::OpenDataWindow(int kind, UINT message, const std::wstring* name)
 {
-    if (g_pTabulonApp && g_pTabulonApp->ActivateOpenDocument(kind, *name))
+    if (m_activateDocument && m_activateDocument(kind, *name))
         return 0;
     return SendToMainFrame(message, name);
 }

@@ -208,7 +208,7 @@ bool CMainFrame::Create()
     CreateAccelerators();
 
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    m_wndWorkspace = std::make_unique<CWorkspaceBar>(*this);
+    m_wndWorkspace = std::make_unique<CWorkspaceBar>(*this, g_pTabulonApp->GetWorkspaceServices());
     m_pWorkspaceTree = &m_wndWorkspace->m_wndTree;
     m_pObjectCommands =
         std::make_unique<CObjectCommands>(m_wndWorkspace->m_wndTree, this, [this] { return CanCloseFrame(); });

@@ -3,6 +3,7 @@
 #include "data/cadbsqldb.h"
 #include "data/currentdb.h"
 #include "document/datasheet/cdataaccess.h"
+#include "document/pictures/cobjectimagelist.h"
 #include "document/session/currentdatabase.h"
 #include "scopedhandlers.h"
 #include "workspacemainframe.h"
@@ -107,7 +108,8 @@ protected:
     testing_support::TempFolder m_folder;
     testing_support::BoxRecorder m_boxes;
     WorkspaceMainFrame m_frame;
-    CDbTreeCtrl m_tree;
+    CObjectImageList m_images;
+    CDbTreeCtrl m_tree{m_images, nullptr};
     std::wstring m_path;
     int m_menusShown = 0;
     QStringList m_enabledEntries;
