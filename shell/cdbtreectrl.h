@@ -256,8 +256,8 @@ private:
     void AddFieldsFolder(const std::wstring& table, QTreeWidgetItem* tableItem);
     void AddObject(NodeKind folderKind, const wchar_t* word, int image, const std::wstring& name);
     void RemoveObject(NodeKind folderKind, const wchar_t* word, const std::wstring& name);
-    void FollowFolder(NodeKind folderKind, const std::vector<std::wstring>& names,
-                      void (CDbTreeCtrl::*remove)(const std::wstring&), void (CDbTreeCtrl::*add)(const std::wstring&));
+    // Brings the folder's items to the names, in linear time: see FollowNameLists.
+    void FollowFolder(NodeKind folderKind, const wchar_t* word, int image, const std::vector<std::wstring>& names);
     QTreeWidgetItem* Root() const;
     // The child that bears the name: the equal one, else one equal but for ASCII letter case.
     static QTreeWidgetItem* FindChildByName(QTreeWidgetItem* folder, const std::wstring& name);
