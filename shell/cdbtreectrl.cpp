@@ -47,6 +47,26 @@ int KindValue(NodeKind kind)
     return static_cast<int>(kind);
 }
 
+// How far below the root every item of the kind stands: the root, the four folders, the
+// objects, a table's Fields folder, a column; -1 for no kind of the tree.
+int KindDepth(int kind)
+{
+    switch (static_cast<NodeKind>(kind)) {
+    case NodeKind::DatabaseRoot: return 0;
+    case NodeKind::TablesFolder:
+    case NodeKind::IndexesFolder:
+    case NodeKind::TriggersFolder:
+    case NodeKind::ViewsFolder: return 1;
+    case NodeKind::Table:
+    case NodeKind::Index:
+    case NodeKind::Trigger:
+    case NodeKind::View: return 2;
+    case NodeKind::FieldsFolder: return 3;
+    case NodeKind::Field: return 4;
+    default: return -1;
+    }
+}
+
 } // namespace
 
 ObjectCommands ObjectCommandsForKind(int kind)
@@ -385,6 +405,10 @@ QTreeWidgetItem* CDbTreeCtrl::FindDescendantByKind(QTreeWidgetItem* start, NodeK
         return nullptr;
     if (KindOf(start) == KindValue(kind))
         return start;
+    // Nothing below an item as deep as the kind is of the kind: the search for a folder
+    // passes over the thousands of tables and columns.
+    if (KindDepth(KindOf(start)) >= KindDepth(KindValue(kind)))
+        return nullptr;
     for (int i = 0; i < start->childCount(); ++i)
         if (QTreeWidgetItem* found = FindDescendantByKind(start->child(i), kind))
             return found;
