@@ -3,6 +3,9 @@
 // gap is the longest the window went unserved), three times each:
 // - opening a file of 5,000 tables, whose tree holds 42,505 items, until the tree holds
 //   every one of them;
+// - on that file, a table made and then dropped as the console or a designer does it:
+//   the name lists read again and the tree following them, as after every object
+//   command, beside SQLite alone reading the same names;
 // - the relationship diagram of 800 tables with 1,200 foreign keys, until every table
 //   has its window;
 // - the relationship diagram of 200 tables, from the command to its first screen painted;
@@ -14,10 +17,13 @@
 // A summary with the load average at the end of each benchmark ends the run.
 #include "benchtiming.h"
 #include "benchworkbench.h"
+#include "data/cadbsqldb.h"
+#include "data/currentdb.h"
 #include "data/settings.h"
 #include "document/diagram/crelationshipdiagram.h"
 #include "document/grid/clistctrlcombo.h"
 #include "document/session/cmainframebase.h"
+#include "document/session/currentdatabase.h"
 #include "shell/cdbtreectrl.h"
 #include "shell/cworkspacebar.h"
 
@@ -34,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -202,6 +209,65 @@ void BM_OpenLargeSchema(benchmark::State& state)
     g_loads["schema open"] = LoadAverage();
 }
 
+// SQLite alone reading the names of the file's tables, indexes, triggers and views in
+// name order, on a connection of its own: the seconds it took.
+double RawNamesRead(const std::wstring& path)
+{
+    sqlite3* db = nullptr;
+    // The schema is read with the first statement, as the program's connection had read it.
+    if (sqlite3_open(QFile::encodeName(platform::ToQString(path)).constData(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fatal("cannot open the schema file");
+    const Clock::time_point start = Clock::now();
+    size_t names = 0;
+    for (const char* type : {"table", "index", "trigger", "view"}) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = ?1 ORDER BY name", -1, &stmt,
+                               nullptr) != SQLITE_OK)
+            Fatal("cannot read the names");
+        sqlite3_bind_text(stmt, 1, type, -1, SQLITE_STATIC);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names += sqlite3_column_text16(stmt, 0) ? 1 : 0;
+        sqlite3_finalize(stmt);
+    }
+    const double seconds = Seconds(start);
+    sqlite3_close(db);
+    if (names < static_cast<size_t>(kSchemaTables))
+        Fatal("the names were not read");
+    return seconds;
+}
+
+// A table made and dropped on the file of 5,000 tables, each followed as an object
+// command follows it (CObjectCommands::RefreshSchema): the name lists read, then the tree
+// brought to them, each timed.
+void BM_FollowLargeSchema(benchmark::State& state)
+{
+    Open(g_schemaFile);
+    for (auto _ : state) {
+        double follow = 0;
+        for (const auto& [statement, items, figure] :
+             {std::tuple{L"CREATE TABLE zz_new(x)", kSchemaItems + 3, "create"},
+              std::tuple{L"DROP TABLE zz_new", kSchemaItems, "drop"}}) {
+            g_pCurrentDb->ExecuteCmd(statement);
+            Clock::time_point start = Clock::now();
+            LoadSchemaNames();
+            g_figures[std::string("follow ") + figure + " names read"].push_back(Seconds(start));
+            start = Clock::now();
+            Tree().FollowNameLists({});
+            const double seconds = Seconds(start);
+            follow += seconds;
+            g_figures[std::string("follow ") + figure + " tree"].push_back(seconds);
+            if (CountItems(Tree().GetTreeView()->topLevelItem(0)) != items)
+                Fatal("the tree did not follow the names");
+        }
+        g_figures["follow raw names read"].push_back(RawNamesRead(g_schemaFile));
+        state.SetIterationTime(follow);
+        state.counters["tree_ms"] = follow * 1e3;
+    }
+    g_workbench->App().CloseAllDocuments();
+    g_loads["schema follow"] = LoadAverage();
+}
+
 void BM_Diagram(benchmark::State& state)
 {
     Open(g_diagramFile);
@@ -317,6 +383,11 @@ void PrintSummary()
                 " tree filled after %s ms\n",
                 kSchemaTables, kSchemaItems, list("schema open gap", 1e3).c_str(),
                 list("schema open tree filled", 1e3).c_str());
+    std::printf("  on it, a table made / dropped: the tree following the name lists %s / %s ms; the name lists"
+                " read again %s / %s ms; SQLite alone reading the names %s ms\n",
+                list("follow create tree", 1e3).c_str(), list("follow drop tree", 1e3).c_str(),
+                list("follow create names read", 1e3).c_str(), list("follow drop names read", 1e3).c_str(),
+                list("follow raw names read", 1e3).c_str());
     std::printf("  relationship diagram of %d tables, %d keys: largest heartbeat gap %s ms (target at most 100);"
                 " every window after %s ms\n",
                 kDiagramTables, kDiagramKeys, list("diagram gap", 1e3).c_str(), list("diagram all windows", 1e3).c_str());
@@ -337,6 +408,7 @@ void PrintSummary()
 
 BENCHMARK(BM_IdleHeartbeat)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargeSchema)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FollowLargeSchema)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Diagram)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramFirstScreen)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRowsLimitRaised)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

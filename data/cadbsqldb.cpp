@@ -3,7 +3,6 @@
 #include "data/cadbsqlexception.h"
 #include "data/constants.h"
 #include "data/rowiteration.h"
-#include "data/savepoint.h"
 #include "data/sqlite16.h"
 #include "data/statementtext.h"
 #include "platform/files.h"
@@ -123,16 +122,6 @@ void CADbSqlDb::StepToEnd(SqlStatement& stmt)
     }
     if (rc != SQLITE_DONE)
         throw CADbSqlException(SQLITE_ERROR, message, L"ExecuteCmd");
-}
-
-bool CADbSqlDb::ReplaceAtomically(const std::wstring& dropSql, const std::wstring& createSql)
-{
-    Savepoint unit(*this, L"tabulon_replace");
-    ExecuteCmd(dropSql);
-    if (!ExecuteCmd(createSql))
-        return false;
-    unit.Release();
-    return true;
 }
 
 bool CADbSqlDb::DescribeStatement(const std::wstring& sql, int& columns, bool& readOnly)

@@ -49,10 +49,6 @@ public:
     // Steps a prepared statement to its end as ExecuteCmd does and finalizes it, with the
     // connection's lock held; throws on failure with the engine's message.
     void StepToEnd(SqlStatement& stmt);
-    // Runs the drop, then the first statement of the text, as one unit inside a savepoint,
-    // whether a transaction is open or not: both take effect, or neither does and the
-    // failure is thrown. False, with nothing changed, when the text holds no statement.
-    bool ReplaceAtomically(const std::wstring& dropSql, const std::wstring& createSql);
     // Prepares, binds the values to the parameters ?1, ?2, ... in order and takes the
     // first step. Throws on failure.
     CADbSqlQuery& Query(CADbSqlQuery& out, const std::wstring& sql, const std::vector<SqlValue>& parameters = {});

@@ -980,6 +980,18 @@ bool CADbSqlRecSet::Requery(bool responsive)
     return MoveTo(-1);
 }
 
+void CADbSqlRecSet::StopLoad() { m_bCancelLoad = 1; }
+
+void CADbSqlRecSet::DropLoad() { --m_nPendingLoads; }
+
+void CADbSqlRecSet::RunLoad()
+{
+    if (m_bOffsetMode)
+        CountRowsOffsetMode(m_strTableName);
+    else
+        LoadRowIds();
+}
+
 void CADbSqlRecSet::PostLoad(int wParam, int rows) const
 {
     if (m_pNotifyWnd)

@@ -12,6 +12,7 @@
 #include "data/cadbsqlpagecache.h"
 #include "data/cadbsqlquery.h"
 #include "data/rowidlist.h"
+#include "data/rowloader.h"
 #include "data/sqlvalue.h"
 
 #include <sqlite3.h>
@@ -33,7 +34,7 @@ using RowId = sqlite3_int64;
 // wParam 1 while loading (lParam the rows so far), 0 when the load ended (lParam the rows in all).
 inline constexpr unsigned UM_LOAD_TABLE_DATA = 0x291C;
 
-class CADbSqlRecSet {
+class CADbSqlRecSet : private RowLoadJob {
 public:
     explicit CADbSqlRecSet(CADbSqlDb* database);
     // Waits until the loader has let go of this record set, then releases its statements.
@@ -193,7 +194,11 @@ public:
     std::atomic<int> m_nOffsetRowCount{0};
 
 private:
-    friend class RowLoaderState;
+    // The loader's view of the record set: m_bCancelLoad set, a load asked for dropped,
+    // and the load of its mode run.
+    void StopLoad() override;
+    void DropLoad() override;
+    void RunLoad() override;
 
     // The loader thread's row-id iterator: the next row of sql's statement, on the
     // loader's own iteration; false at the end. Throws CADbSqlException when a step fails.

@@ -1,7 +1,5 @@
 #include "data/rowloader.h"
 
-#include "data/cadbsqlrecset.h"
-
 RowLoaderState& RowLoaderState::Instance()
 {
     static RowLoaderState state;
@@ -11,7 +9,7 @@ RowLoaderState& RowLoaderState::Instance()
 std::recursive_mutex& g_csRowIds = RowLoaderState::Instance().m_csRowIds;
 AutoResetEvent& g_hLoaderWorkEvent = RowLoaderState::Instance().m_hLoaderWorkEvent;
 AutoResetEvent& g_hFirstPageEvent = RowLoaderState::Instance().m_hFirstPageEvent;
-std::atomic<CADbSqlRecSet*>& g_pLoaderRecSet = RowLoaderState::Instance().m_pLoaderRecSet;
+std::atomic<RowLoadJob*>& g_pLoaderRecSet = RowLoaderState::Instance().m_pLoaderRecSet;
 std::atomic<int>& g_bLoaderBusy = RowLoaderState::Instance().m_bLoaderBusy;
 std::atomic<int>& g_bLoaderStop = RowLoaderState::Instance().m_bLoaderStop;
 int& g_nRecSetCount = RowLoaderState::Instance().m_nRecSetCount;
@@ -59,7 +57,7 @@ void RowLoaderState::AttachRecSet()
     m_loaderThread = std::thread([this] { RowLoaderThread(); });
 }
 
-void RowLoaderState::DetachRecSet(CADbSqlRecSet* recSet)
+void RowLoaderState::DetachRecSet(RowLoadJob* recSet)
 {
     CancelLoad(recSet);
     if (--m_nRecSetCount == 0) {
@@ -69,21 +67,20 @@ void RowLoaderState::DetachRecSet(CADbSqlRecSet* recSet)
     }
 }
 
-void RowLoaderState::CancelLoad(CADbSqlRecSet* recSet)
+void RowLoaderState::CancelLoad(RowLoadJob* recSet)
 {
-    recSet->m_bCancelLoad = 1;
+    recSet->StopLoad();
     std::unique_lock lock(m_jobMutex);
-    CADbSqlRecSet* waiting = recSet;
+    RowLoadJob* waiting = recSet;
     if (m_pLoaderRecSet.compare_exchange_strong(waiting, nullptr)) {
         m_bLoaderBusy = m_pLoaderJobRecSet != nullptr ? 1 : 0;
-        // The job taken from the slot never runs, nor ends.
-        --recSet->m_nPendingLoads;
+        recSet->DropLoad();
     }
     // The running job notices the cancel flag after its current step.
     m_jobLeft.wait(lock, [this, recSet] { return m_pLoaderJobRecSet != recSet; });
 }
 
-void RowLoaderState::RequestLoad(CADbSqlRecSet* recSet)
+void RowLoaderState::RequestLoad(RowLoadJob* recSet)
 {
     {
         std::lock_guard lock(m_jobMutex);
@@ -112,7 +109,7 @@ void RowLoaderState::RowLoaderThread()
 
 void RowLoaderState::RowLoaderJob()
 {
-    CADbSqlRecSet* recSet = nullptr;
+    RowLoadJob* recSet = nullptr;
     {
         std::lock_guard lock(m_jobMutex);
         recSet = m_pLoaderRecSet.exchange(nullptr);
@@ -120,10 +117,7 @@ void RowLoaderState::RowLoaderJob()
     }
     if (!recSet)
         return;
-    if (recSet->m_bOffsetMode)
-        recSet->CountRowsOffsetMode(recSet->m_strTableName);
-    else
-        recSet->LoadRowIds();
+    recSet->RunLoad();
     {
         std::lock_guard lock(m_jobMutex);
         m_pLoaderJobRecSet = nullptr;

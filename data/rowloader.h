@@ -1,8 +1,9 @@
 #pragma once
 // The row loader: one background thread shared by every record set. A re-query hands
-// it a record set through a one-slot job hand-over and waits for the first page; the
-// thread collects the table's rowids (rowid mode) or counts the view's rows (offset
-// mode) and posts its progress to the record set's notification target.
+// it the record set's load (a RowLoadJob) through a one-slot job hand-over and waits for
+// the first page; the thread runs the load, which collects the table's rowids (rowid
+// mode) or counts the view's rows (offset mode) and posts its progress to the record
+// set's notification target.
 //
 // The thread lives while record sets live: the first record set starts it, the last
 // one stops and joins it. A record set being destroyed waits until the loader has
@@ -19,7 +20,22 @@
 #include <mutex>
 #include <thread>
 
-class CADbSqlRecSet;
+// A load the loader runs: a record set's, which derives from this. The loader knows a
+// load only by these three, and never reads the record set itself.
+class RowLoadJob {
+protected:
+    ~RowLoadJob() = default;
+
+private:
+    friend class RowLoaderState;
+    // The load is to stop, asked for or running: a running load notices after its
+    // current step.
+    virtual void StopLoad() = 0;
+    // The load was asked for and taken back before it ran: it never runs, nor ends.
+    virtual void DropLoad() = 0;
+    // The load itself, on the loader's thread.
+    virtual void RunLoad() = 0;
+};
 
 // An event that releases one wait and then clears itself.
 class AutoResetEvent {
@@ -52,13 +68,13 @@ public:
     void AttachRecSet();
     // Called by every record set's destructor: cancels and removes the record set's load,
     // waits until the loader has left it, and stops the thread after the last one.
-    void DetachRecSet(CADbSqlRecSet* recSet);
+    void DetachRecSet(RowLoadJob* recSet);
     // Cancels the record set's load, asked for or running, and waits until the loader has
     // left it; the record set's cancel flag stays set.
-    void CancelLoad(CADbSqlRecSet* recSet);
+    void CancelLoad(RowLoadJob* recSet);
     // Puts the record set into the job slot (replacing a job not yet taken up) and wakes
     // the thread.
-    void RequestLoad(CADbSqlRecSet* recSet);
+    void RequestLoad(RowLoadJob* recSet);
     // The busy flag follows the slot: still busy when a later re-query has already
     // asked for the next load. Called when a job ends.
     void JobEnded();
@@ -69,7 +85,7 @@ public:
     std::recursive_mutex m_csRowIds;
     AutoResetEvent m_hLoaderWorkEvent;                  // wakes the loader
     AutoResetEvent m_hFirstPageEvent;                   // the running job has its first page or has ended
-    std::atomic<CADbSqlRecSet*> m_pLoaderRecSet{nullptr}; // the record set the next job loads
+    std::atomic<RowLoadJob*> m_pLoaderRecSet{nullptr}; // the record set's load the next job runs
     std::atomic<int> m_bLoaderBusy{0}; // 1 from a re-query until no load is asked for or running
     std::atomic<int> m_bLoaderStop{0}; // stop request; the thread clears it when it ends
     int m_nRecSetCount = 0;            // record sets alive (user-interface thread only)
@@ -87,14 +103,14 @@ private:
     // the slot or running, never in between.
     std::mutex m_jobMutex;
     std::condition_variable m_jobLeft;
-    CADbSqlRecSet* m_pLoaderJobRecSet = nullptr;
+    RowLoadJob* m_pLoaderJobRecSet = nullptr;
 };
 
 // The loader's state under the names the rest of the program knows it by.
 extern std::recursive_mutex& g_csRowIds;
 extern AutoResetEvent& g_hLoaderWorkEvent;
 extern AutoResetEvent& g_hFirstPageEvent;
-extern std::atomic<CADbSqlRecSet*>& g_pLoaderRecSet;
+extern std::atomic<RowLoadJob*>& g_pLoaderRecSet;
 extern std::atomic<int>& g_bLoaderBusy;
 extern std::atomic<int>& g_bLoaderStop;
 extern int& g_nRecSetCount;

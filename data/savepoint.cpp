@@ -34,3 +34,13 @@ bool Savepoint::Rollback() noexcept
         m_db.ExecuteQuietly(L"ROLLBACK");
     return false;
 }
+
+bool ReplaceAtomically(CADbSqlDb& db, const std::wstring& dropSql, const std::wstring& createSql)
+{
+    Savepoint unit(db, L"tabulon_replace");
+    db.ExecuteCmd(dropSql);
+    if (!db.ExecuteCmd(createSql))
+        return false;
+    unit.Release();
+    return true;
+}

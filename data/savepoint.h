@@ -1,6 +1,6 @@
 #pragma once
 // A savepoint on a connection: the statements run while it stands are one unit, kept by
-// Release and taken back otherwise.
+// Release and taken back otherwise; and the replacement of an object as such a unit.
 //
 // Outside a transaction the savepoint begins one, and its release commits it. Inside a
 // transaction the caller opened (a BEGIN in the console) it nests in that transaction:
@@ -38,3 +38,8 @@ private:
     bool m_bBeganTransaction = false;
     bool m_bEnded = false; // released or taken back
 };
+
+// Runs the drop, then the first statement of the text, as one unit inside a savepoint,
+// whether a transaction is open or not: both take effect, or neither does and the
+// failure is thrown. False, with nothing changed, when the text holds no statement.
+bool ReplaceAtomically(CADbSqlDb& db, const std::wstring& dropSql, const std::wstring& createSql);

@@ -159,6 +159,51 @@ std::wstring AsTemporaryCreate(const std::wstring& sql)
     return sql.substr(0, createEnd) + L" TEMP" + sql.substr(createEnd);
 }
 
+std::wstring ViewSelect(const std::wstring& createView)
+{
+    WordReader reader(createView);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    const auto next = [&] { return reader.Next(begin, end); };
+    const auto is = [&](const wchar_t* keyword) {
+        return EqualsAsciiNoCase(createView.substr(begin, end - begin), keyword);
+    };
+    const auto isSign = [&](wchar_t sign) { return end == begin + 1 && createView[begin] == sign; };
+    // CREATE [TEMP | TEMPORARY] VIEW [IF NOT EXISTS] [schema.]name [(columns)] AS query
+    if (!LeadingWord(reader, createView, begin, end) || !is(L"CREATE") || !next())
+        return L"";
+    if ((is(L"TEMP") || is(L"TEMPORARY")) && !next())
+        return L"";
+    if (!is(L"VIEW") || !next())
+        return L"";
+    if (is(L"IF") && !(next() && is(L"NOT") && next() && is(L"EXISTS") && next()))
+        return L"";
+    // The word read is the name, or its schema before a dot.
+    if (!next())
+        return L"";
+    if (isSign(L'.') && !(next() && next()))
+        return L"";
+    if (isSign(L'(')) {
+        // A quoted column name is one word, whatever parentheses it holds.
+        for (int depth = 1; depth > 0;) {
+            if (!next())
+                return L"";
+            depth += isSign(L'(') ? 1 : isSign(L')') ? -1 : 0;
+        }
+        if (!next())
+            return L"";
+    }
+    if (!is(L"AS") || !next())
+        return L"";
+    const std::size_t query = begin;
+    // A query of VALUES alone selects nothing: it has no SELECT to show.
+    do {
+        if (is(L"SELECT"))
+            return createView.substr(query);
+    } while (next());
+    return L"";
+}
+
 std::wstring UnquoteName(const std::wstring& word)
 {
     if (word.size() < 2)

@@ -26,6 +26,11 @@ bool IsTransactionControl(const std::wstring& sql);
 // The text of a CREATE statement made to create a temporary object: " TEMP" follows its
 // CREATE unless TEMP or TEMPORARY does already; any other text comes back unchanged.
 std::wstring AsTemporaryCreate(const std::wstring& sql);
+// The query of a CREATE VIEW statement as it stands in the text: from the first word after
+// the AS that follows the view's name and column list to the end (a SELECT, or a query
+// that begins with WITH or VALUES and holds one). "" for a query without a SELECT (VALUES
+// alone) and for a text that is no CREATE VIEW.
+std::wstring ViewSelect(const std::wstring& createView);
 // A quoted name without its quotes, a doubled quote inside read as one ("a""b" gives
 // a"b, [x y] gives x y); any other word unchanged.
 std::wstring UnquoteName(const std::wstring& word);

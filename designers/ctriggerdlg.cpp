@@ -5,6 +5,7 @@
 #include "data/constants.h"
 #include "data/currentdb.h"
 #include "data/formatstring.h"
+#include "data/savepoint.h"
 #include "data/statementtext.h"
 #include "designers/designerkit.h"
 #include "designers/statementdialog.h"
@@ -62,7 +63,7 @@ void CTriggerDlg::OnSave()
     std::wstring drop;
     FormatString(drop, L"DROP TRIGGER IF EXISTS %s.[%s]", m_bTemporary ? L"temp" : L"main", SqlName{m_strTriggerName});
     try {
-        if (CurrentDb().ReplaceAtomically(drop, m_bTemporary ? AsTemporaryCreate(text) : text))
+        if (ReplaceAtomically(CurrentDb(), drop, m_bTemporary ? AsTemporaryCreate(text) : text))
             accept();
     } catch (const CADbSqlException& e) {
         ShowDesignerFailure(this, e);

@@ -9,6 +9,9 @@
 # rooms kept apart from it below. Every file of document/ lives in a room named here.
 # tests/document/ mirrors the rooms; a test may use any of them.
 #
+# Inside data/ no two pieces include each other (a piece is a class's header and source
+# together): each uses only pieces that do not use it.
+#
 # Usage: check_layers.sh [SOURCE_ROOT] (the repository by default).
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -98,4 +101,22 @@ while IFS= read -r entry; do
         fail "room violation: $file includes $header ($from keeps apart from $to)"
     fi
 done < <(grep -rHE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${present[@]}" || true)
+
+# Which pieces of data/ each piece includes, as "piece used".
+declare -A data_uses=()
+while IFS= read -r entry; do
+    file="${entry%%:*}"
+    header="${entry#*\"}"
+    header="${header%%\"*}"
+    from="$(basename "${file%.*}")"
+    used="$(basename "${header%.h}")"
+    [ "$from" = "$used" ] || data_uses["$from $used"]=1
+done < <(grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"data/' data/*.cpp data/*.h 2>/dev/null || true)
+for pair in "${!data_uses[@]}"; do
+    from="${pair% *}"
+    used="${pair#* }"
+    if [ -n "${data_uses["$used $from"]+set}" ] && [[ "$from" < "$used" ]]; then
+        fail "cycle: data/$from and data/$used include each other"
+    fi
+done
 exit $status

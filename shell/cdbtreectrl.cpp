@@ -9,11 +9,11 @@
 #include "document/session/cmainframebase.h"
 #include "document/pictures/cobjectimagelist.h"
 #include "document/session/currentdatabase.h"
+#include "document/session/openrequest.h"
 #include "platform/messagebox.h"
 #include "platform/names.h"
 #include "platform/utf16.h"
 #include "platform/widgets/popupmenu.h"
-#include "shell/ctabulonapp.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 int g_bTreeClickLock = 0;
@@ -43,6 +45,26 @@ constexpr CDbTreeCtrl::ObjectMessages kOpenMessages{UM_OPEN_TABLE_DATA, UM_OPEN_
 int KindValue(NodeKind kind)
 {
     return static_cast<int>(kind);
+}
+
+// How far below the root every item of the kind stands: the root, the four folders, the
+// objects, a table's Fields folder, a column; -1 for no kind of the tree.
+int KindDepth(int kind)
+{
+    switch (static_cast<NodeKind>(kind)) {
+    case NodeKind::DatabaseRoot: return 0;
+    case NodeKind::TablesFolder:
+    case NodeKind::IndexesFolder:
+    case NodeKind::TriggersFolder:
+    case NodeKind::ViewsFolder: return 1;
+    case NodeKind::Table:
+    case NodeKind::Index:
+    case NodeKind::Trigger:
+    case NodeKind::View: return 2;
+    case NodeKind::FieldsFolder: return 3;
+    case NodeKind::Field: return 4;
+    default: return -1;
+    }
 }
 
 } // namespace
@@ -166,7 +188,12 @@ void CObjectTreeView::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
-CDbTreeCtrl::CDbTreeCtrl(QWidget* parent) : QWidget(parent), m_tree(this), m_editRename(this)
+CDbTreeCtrl::CDbTreeCtrl(const CObjectImageList& images, ActivateDocument activateDocument, QWidget* parent)
+    : QWidget(parent)
+    , m_images(images)
+    , m_activateDocument(std::move(activateDocument))
+    , m_tree(this)
+    , m_editRename(this)
 {
     setFocusPolicy(Qt::TabFocus);
     // The focus that comes to this window (Tab, the pane) goes on to the tree itself.
@@ -234,13 +261,12 @@ QTreeWidgetItem* CDbTreeCtrl::SelectedItem() const
     return m_tree.currentItem();
 }
 
-QTreeWidgetItem* CDbTreeCtrl::NewItem(const std::wstring& text, NodeKind kind, int image)
+QTreeWidgetItem* CDbTreeCtrl::NewItem(const std::wstring& text, NodeKind kind, int image) const
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, platform::ToQString(text));
     item->setData(0, KIND_ROLE, KindValue(kind));
-    if (g_pTabulonApp)
-        item->setIcon(0, g_pTabulonApp->m_imageList.GetIcon(image));
+    item->setIcon(0, m_images.GetIcon(image));
     return item;
 }
 
@@ -379,6 +405,10 @@ QTreeWidgetItem* CDbTreeCtrl::FindDescendantByKind(QTreeWidgetItem* start, NodeK
         return nullptr;
     if (KindOf(start) == KindValue(kind))
         return start;
+    // Nothing below an item as deep as the kind is of the kind: the search for a folder
+    // passes over the thousands of tables and columns.
+    if (KindDepth(KindOf(start)) >= KindDepth(KindValue(kind)))
+        return nullptr;
     for (int i = 0; i < start->childCount(); ++i)
         if (QTreeWidgetItem* found = FindDescendantByKind(start->child(i), kind))
             return found;
@@ -484,40 +514,98 @@ void CDbTreeCtrl::RemoveView(const std::wstring& name)
     RemoveObject(NodeKind::ViewsFolder, STR_VIEW_FOLDER_WORD, name);
 }
 
-void CDbTreeCtrl::FollowFolder(NodeKind folderKind, const std::vector<std::wstring>& names,
-                               void (CDbTreeCtrl::*remove)(const std::wstring&),
-                               void (CDbTreeCtrl::*add)(const std::wstring&))
+void CDbTreeCtrl::FollowFolder(NodeKind folderKind, const wchar_t* word, int image,
+                               const std::vector<std::wstring>& names)
 {
     QTreeWidgetItem* folder = FindItemByKind(Root(), folderKind);
     if (!folder)
         return;
-    // Each shown name takes up one equal name of the list; what the list has left is
-    // missing from the tree.
-    std::vector<std::wstring> missing = names;
-    std::vector<std::wstring> extra;
+    // Each shown item takes up one equal name of the list, the first one left; what the
+    // list has left is missing from the tree. Of the items that bear a name more often
+    // than the list holds it, the first ones go, as RemoveObject takes them. Every text is
+    // looked up once in a hash map, so a folder of thousands follows its list at once.
+    struct Count {
+        size_t listed = 0;
+        size_t shown = 0;
+    };
+    std::unordered_map<std::wstring, Count> counts;
+    for (const std::wstring& name : names)
+        ++counts[name].listed;
+    std::vector<std::pair<QTreeWidgetItem*, Count*>> items;
+    items.reserve(static_cast<size_t>(folder->childCount()));
     for (int i = 0; i < folder->childCount(); ++i) {
-        const std::wstring text = platform::FromQString(folder->child(i)->text(0));
-        const auto listed = std::find(missing.begin(), missing.end(), text);
-        if (listed != missing.end())
-            missing.erase(listed);
-        else
-            extra.push_back(text);
+        QTreeWidgetItem* child = folder->child(i);
+        Count& count = counts[platform::FromQString(child->text(0))];
+        ++count.shown;
+        items.emplace_back(child, &count);
     }
-    for (const std::wstring& name : extra)
-        (this->*remove)(name);
-    for (const std::wstring& name : missing)
-        (this->*add)(name);
+    std::vector<QTreeWidgetItem*> extra;
+    for (const auto& [child, count] : items) {
+        if (count->shown > count->listed) {
+            --count->shown;
+            extra.push_back(child);
+        }
+    }
+    // Now each count's shown is the number of its names that the items took up.
+    std::vector<std::wstring> missing;
+    for (const std::wstring& name : names) {
+        Count& count = counts[name];
+        if (count.shown > 0)
+            --count.shown;
+        else
+            missing.push_back(name);
+    }
+    if (extra.empty() && missing.empty())
+        return;
+    for (QTreeWidgetItem* child : extra) {
+        CancelRenameWithin(child);
+        delete child;
+    }
+    // The columns of the new tables in one read; each item is whole before it joins the tree.
+    std::optional<ReadTransaction> read;
+    QList<QTreeWidgetItem*> added;
+    const NodeKind itemKind = static_cast<NodeKind>(KindValue(folderKind) + 1);
+    for (const std::wstring& name : missing) {
+        QTreeWidgetItem* item = NewItem(name, itemKind, image);
+        if (itemKind == NodeKind::Table) {
+            if (!read)
+                read.emplace(g_pCurrentDb);
+            AddFieldsFolder(name, item);
+        }
+        added.append(item);
+    }
+    folder->addChildren(added);
+    UpdateFolderCaption(folder, word);
 }
 
 void CDbTreeCtrl::FollowNameLists(const std::vector<std::wstring>& changedTables)
 {
-    FollowFolder(NodeKind::TablesFolder, g_arrTableNames, &CDbTreeCtrl::RemoveTable, &CDbTreeCtrl::AddTable);
-    FollowFolder(NodeKind::IndexesFolder, g_arrIndexNames, &CDbTreeCtrl::RemoveIndex, &CDbTreeCtrl::AddIndex);
-    FollowFolder(NodeKind::TriggersFolder, g_arrTriggerNames, &CDbTreeCtrl::RemoveTrigger, &CDbTreeCtrl::AddTrigger);
-    FollowFolder(NodeKind::ViewsFolder, g_arrViewNames, &CDbTreeCtrl::RemoveView, &CDbTreeCtrl::AddView);
+    FollowFolder(NodeKind::TablesFolder, STR_TABLE_FOLDER_WORD, OBJECT_IMAGE_TABLE, g_arrTableNames);
+    FollowFolder(NodeKind::IndexesFolder, STR_INDEX_FOLDER_WORD, OBJECT_IMAGE_INDEX, g_arrIndexNames);
+    FollowFolder(NodeKind::TriggersFolder, STR_TRIGGER_FOLDER_WORD, OBJECT_IMAGE_TRIGGER, g_arrTriggerNames);
+    FollowFolder(NodeKind::ViewsFolder, STR_VIEW_FOLDER_WORD, OBJECT_IMAGE_VIEW, g_arrViewNames);
     QTreeWidgetItem* tables = FindItemByKind(Root(), NodeKind::TablesFolder);
+    if (changedTables.empty() || !tables)
+        return;
+    // Each table is found as FindItemByText finds it, the equal name first, else one equal
+    // but for ASCII letter case, from one index of the folder.
+    std::unordered_map<std::wstring, QTreeWidgetItem*> equal;
+    std::unordered_map<std::wstring, QTreeWidgetItem*> folded;
+    for (int i = 0; i < tables->childCount(); ++i) {
+        QTreeWidgetItem* child = tables->child(i);
+        const std::wstring text = platform::FromQString(child->text(0));
+        equal.emplace(text, child);
+        folded.emplace(platform::FoldAsciiCase(text), child);
+    }
+    const auto find = [](const std::unordered_map<std::wstring, QTreeWidgetItem*>& index, const std::wstring& key) {
+        const auto found = index.find(key);
+        return found == index.end() ? nullptr : found->second;
+    };
+    const ReadTransaction read(g_pCurrentDb);
     for (const std::wstring& table : changedTables) {
-        QTreeWidgetItem* item = FindItemByText(tables, table);
+        QTreeWidgetItem* item = find(equal, table);
+        if (!item)
+            item = find(folded, platform::FoldAsciiCase(table));
         if (!item)
             continue;
         if (QTreeWidgetItem* fields = FindItemByKind(item, NodeKind::FieldsFolder)) {
@@ -611,7 +699,7 @@ void CDbTreeCtrl::OnTreeClick()
 
 LRESULT CDbTreeCtrl::OpenDataWindow(int kind, UINT message, const std::wstring* name)
 {
-    if (g_pTabulonApp && g_pTabulonApp->ActivateOpenDocument(kind, *name))
+    if (m_activateDocument && m_activateDocument(kind, *name))
         return 0;
     return SendToMainFrame(message, name);
 }

@@ -13,9 +13,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
+class CObjectImageList;
 class QMenu;
 
 // The tree's requests to the main frame, sent on the user-interface thread; a name goes
@@ -147,7 +149,13 @@ public:
         UINT table, index, trigger, view;
     };
 
-    explicit CDbTreeCtrl(QWidget* parent = nullptr);
+    // Brings the open data window of the kind (OpenTableData, OpenViewData) that shows the
+    // object to the front; false when there is none.
+    using ActivateDocument = std::function<bool(int kind, const std::wstring& object)>;
+
+    // The items show the pictures of `images`, which outlives the tree; opening a table or
+    // a view asks activateDocument first (when there is one).
+    CDbTreeCtrl(const CObjectImageList& images, ActivateDocument activateDocument, QWidget* parent = nullptr);
     ~CDbTreeCtrl() override;
 
     // Filling, in this order, from the cached name lists of the open database.
@@ -235,7 +243,7 @@ private:
         size_t next = 0;
     };
 
-    static QTreeWidgetItem* NewItem(const std::wstring& text, NodeKind kind, int image);
+    QTreeWidgetItem* NewItem(const std::wstring& text, NodeKind kind, int image) const;
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::wstring& text, NodeKind kind, int image);
     // The folder under the root with its count; its objects wait for their slices.
     void LoadFolder(QTreeWidgetItem* root, NodeKind folderKind, const wchar_t* word, int image,
@@ -248,8 +256,8 @@ private:
     void AddFieldsFolder(const std::wstring& table, QTreeWidgetItem* tableItem);
     void AddObject(NodeKind folderKind, const wchar_t* word, int image, const std::wstring& name);
     void RemoveObject(NodeKind folderKind, const wchar_t* word, const std::wstring& name);
-    void FollowFolder(NodeKind folderKind, const std::vector<std::wstring>& names,
-                      void (CDbTreeCtrl::*remove)(const std::wstring&), void (CDbTreeCtrl::*add)(const std::wstring&));
+    // Brings the folder's items to the names, in linear time: see FollowNameLists.
+    void FollowFolder(NodeKind folderKind, const wchar_t* word, int image, const std::vector<std::wstring>& names);
     QTreeWidgetItem* Root() const;
     // The child that bears the name: the equal one, else one equal but for ASCII letter case.
     static QTreeWidgetItem* FindChildByName(QTreeWidgetItem* folder, const std::wstring& name);
@@ -273,6 +281,8 @@ private:
     LRESULT SendToMainFrame(UINT message, const std::wstring* text);
     void ShowCommandBox(const wchar_t* text);
 
+    const CObjectImageList& m_images;
+    ActivateDocument m_activateDocument;
     CObjectTreeView m_tree;
     std::wstring m_strRenameOld;
     QLineEdit m_editRename;

@@ -16,7 +16,10 @@
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "document/windows/datawindows.h"
-#include "document/windows/doctemplate.h"
+#include "document/windows/cchildframe.h"
+#include "document/windows/cdocument.h"
+#include "document/windows/cdoctemplate.h"
+#include "document/windows/cview.h"
 #include "document/windows/windowlistdlg.h"
 #include "document/session/currentdatabase.h"
 #include "platform/files.h"
@@ -205,7 +208,7 @@ bool CMainFrame::Create()
     CreateAccelerators();
 
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    m_wndWorkspace = std::make_unique<CWorkspaceBar>(*this);
+    m_wndWorkspace = std::make_unique<CWorkspaceBar>(*this, g_pTabulonApp->GetWorkspaceServices());
     m_pWorkspaceTree = &m_wndWorkspace->m_wndTree;
     m_pObjectCommands =
         std::make_unique<CObjectCommands>(m_wndWorkspace->m_wndTree, this, [this] { return CanCloseFrame(); });

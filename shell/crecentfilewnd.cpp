@@ -5,34 +5,36 @@
 #include "platform/messagebox.h"
 #include "platform/recentfiles.h"
 #include "platform/utf16.h"
-#include "shell/ctabulonapp.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr GridColumnSpec kColumns[] = {{STR_RECENT_FILE_COLUMN, GRID_TEXT_ONLY, 250}};
 } // namespace
 
-CRecentFileWnd::CRecentFileWnd(QWidget* parent) : QWidget(parent)
+CRecentFileWnd::CRecentFileWnd(const NextRecentFile& nextRecentFile, OpenFile openFile, QWidget* parent)
+    : QWidget(parent)
+    , m_openFile(std::move(openFile))
 {
     setObjectName(QStringLiteral("recentFiles%1").arg(WINDOW_ID));
     m_wndList.SetMode(CListFrame::MODE_LIST);
     m_wndList.Create(this);
     m_wndList.setObjectName(QStringLiteral("recentFileList%1").arg(LIST_ID));
-    FillList();
+    FillList(nextRecentFile);
 }
 
 CRecentFileWnd::~CRecentFileWnd() = default;
 
-void CRecentFileWnd::FillList()
+void CRecentFileWnd::FillList(const NextRecentFile& nextRecentFile)
 {
     m_wndList.AddColumns(kColumns);
     m_wndList.InitGrid();
     CListCtrlCombo* grid = m_wndList.GetGrid();
     std::wstring path;
-    while (g_pTabulonApp && g_pTabulonApp->NextRecentFile(path)) {
+    while (nextRecentFile(path)) {
         const int row = grid->InsertItem(grid->GetItemCount(), path);
         grid->EndEdit(row);
         grid->BeginEdit(row, 0, true);
@@ -92,8 +94,7 @@ void CRecentFileWnd::OnRowActivate(int column, int row)
         file.close();
         // The opened row stays the highlighted one: Enter on it opens it again.
         m_wndList.GetGrid()->SelectRow(row);
-        if (g_pTabulonApp)
-            g_pTabulonApp->OpenDocumentFile(path);
+        m_openFile(path);
         if (m_fileOpened)
             m_fileOpened();
         return;

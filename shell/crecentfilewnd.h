@@ -21,8 +21,15 @@ public:
     static constexpr int WINDOW_ID = 9008;
     static constexpr int LIST_ID = 45308;
 
-    // Makes the list and fills it.
-    explicit CRecentFileWnd(QWidget* parent = nullptr);
+    // The next entry of the recent-file list into its argument, from the first on; false
+    // after the last (CTabulonApp::NextRecentFile).
+    using NextRecentFile = std::function<bool(std::wstring& path)>;
+    // Opens a database file (CTabulonApp::OpenDocumentFile).
+    using OpenFile = std::function<bool(const std::wstring& path)>;
+
+    // Makes the list and fills it with the entries nextRecentFile gives; a row opens its
+    // file with openFile.
+    CRecentFileWnd(const NextRecentFile& nextRecentFile, OpenFile openFile, QWidget* parent = nullptr);
     ~CRecentFileWnd() override;
 
     // UM_LIST_ROW_OPEN (lParam row) and UM_LIST_ROW_DELETED from the list; a row that
@@ -41,10 +48,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FillList();
+    void FillList(const NextRecentFile& nextRecentFile);
 
     CListFrame m_wndList;
     int m_bFilling = 1; // activations while the list fills open nothing
     std::vector<std::wstring> m_arrShownPaths; // the paths the rows show, in no order
+    OpenFile m_openFile;
     std::function<void()> m_fileOpened;
 };

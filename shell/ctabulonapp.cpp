@@ -12,7 +12,7 @@
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "document/session/currentdatabase.h"
-#include "document/windows/doctemplate.h"
+#include "document/windows/cdoctemplate.h"
 #include "platform/filebeside.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"

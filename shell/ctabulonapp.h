@@ -13,6 +13,7 @@
 class CMainFrame;
 class CTabulonDoc;
 class CTabulonView;
+struct WorkspaceServices;
 
 inline constexpr wchar_t STR_COMPANION_PROGRAM[] = L"Ostrivex";
 inline constexpr wchar_t STR_COMPANION_FAILED[] = L"Could not execute Ostrivex.exe";
@@ -60,6 +61,8 @@ public:
     bool ActivateOpenDocument(int kind, const std::wstring& object);
     CTabulonDoc* FindDataDocument(int kind, const std::wstring& object);
     bool NextRecentFile(std::wstring& out);
+    // The workspace's ways to the pictures, the data windows and the open of files above.
+    WorkspaceServices GetWorkspaceServices();
 
     // File New: a data window for the pending request, which it consumes.
     void OnFileNew();

@@ -3,12 +3,14 @@
 
 #include "data/constants.h"
 #include "data/formatstring.h"
+#include "document/windows/cdoctemplate.h"
 #include "document/windows/ctabulonview.h"
 #include "document/windows/datawindows.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/utf16.h"
 #include "shell/cmainframe.h"
+#include "shell/cworkspacebar.h"
 
 #include <QFileInfo>
 
@@ -58,3 +60,13 @@ CTabulonDoc* CTabulonApp::FindDataDocument(int kind, const std::wstring& object)
 bool CTabulonApp::ActivateOpenDocument(int kind, const std::wstring& object) { return ActivateDataWindow(kind, object); }
 
 bool CTabulonApp::NextRecentFile(std::wstring& out) { return ::NextRecentFile(out); }
+
+WorkspaceServices CTabulonApp::GetWorkspaceServices()
+{
+    return {m_imageList,
+            [this](int kind, const std::wstring& object) { return ActivateOpenDocument(kind, object); },
+            [this] { return m_bDatabaseOpen; },
+            [this](std::wstring& path) { return NextRecentFile(path); },
+            [this](const std::wstring& path) { return OpenDocumentFile(path); },
+            [this](const std::wstring& path) { return OpenExistingDocumentFile(path); }};
+}

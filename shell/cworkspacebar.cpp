@@ -4,7 +4,6 @@
 #include "document/pictures/cobjectimagelist.h"
 #include "document/session/currentdatabase.h"
 #include "platform/utf16.h"
-#include "shell/ctabulonapp.h"
 
 #include <QMainWindow>
 #include <QPainter>
@@ -46,7 +45,11 @@ bool IsSeen(const QWidget& window) { return window.isVisible() && !window.visibl
 
 } // namespace
 
-CWorkspaceBar::CWorkspaceBar(QMainWindow& frame)
+CWorkspaceBar::CWorkspaceBar(QMainWindow& frame, const WorkspaceServices& services)
+    : m_wndTree(services.images, services.activateDocument)
+    , m_wndRecentFiles(services.nextRecentFile, services.openFile)
+    , m_databaseOpened(services.databaseOpened)
+    , m_openExistingFile(services.openExistingFile)
 {
     m_wndToolBar.setObjectName(QStringLiteral("workspaceToolBar%1").arg(TOOLBAR_ID));
     m_wndToolBar.setMovable(false);
@@ -77,8 +80,8 @@ CWorkspaceBar::CWorkspaceBar(QMainWindow& frame)
     layout->addWidget(&m_wndToolBar);
     layout->addWidget(&m_wndTree, 1);
 
-    const QIcon databaseIcon = g_pTabulonApp ? g_pTabulonApp->m_imageList.GetIcon(OBJECT_IMAGE_DATABASE) : QIcon();
-    InitPane(m_wndTreePane, QStringLiteral("workspaceTree"), STR_TAB_DATABASE, databaseIcon, m_wndTreeClient);
+    InitPane(m_wndTreePane, QStringLiteral("workspaceTree"), STR_TAB_DATABASE,
+             services.images.GetIcon(OBJECT_IMAGE_DATABASE), m_wndTreeClient);
     InitPane(m_wndRecentPane, QStringLiteral("workspaceRecentFiles"), STR_TAB_RECENT_FILE,
              style->standardIcon(QStyle::SP_FileDialogDetailedView), m_wndRecentFiles);
     frame.setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
@@ -129,7 +132,7 @@ void CWorkspaceBar::TakeKeyboard()
     // The tree while a database is open, else the recent files; a pane behind the
     // other's tab gives way to the one in front. Before the window has laid its panes
     // out neither can be seen yet, and the keyboard waits in the one it is meant for.
-    const bool database = g_pTabulonApp && g_pTabulonApp->m_bDatabaseOpen;
+    const bool database = m_databaseOpened();
     QWidget* tree = m_wndTree.GetTreeView();
     QWidget* recent = m_wndRecentFiles.GetList().GetGrid();
     QWidget* target = database ? tree : recent;
@@ -146,7 +149,7 @@ void CWorkspaceBar::UpdateCommands()
     m_pActDelete->setEnabled(treeShown && m_bCanDelete);
     m_pActViewSchema->setEnabled(treeShown && m_bCanViewSchema);
     m_pActViewData->setEnabled(treeShown && m_bCanViewData);
-    m_pActReload->setEnabled(g_pTabulonApp && g_pTabulonApp->m_bDatabaseOpen);
+    m_pActReload->setEnabled(m_databaseOpened());
 }
 
 void CWorkspaceBar::OnAddObject()
@@ -172,12 +175,12 @@ void CWorkspaceBar::OnViewData()
 
 void CWorkspaceBar::OnReload()
 {
-    if (!g_pTabulonApp || !g_pTabulonApp->m_bDatabaseOpen || g_strOpenDbPath.empty())
+    if (!m_databaseOpened() || g_strOpenDbPath.empty())
         return;
     // The open closes the data windows and clears the workspace itself, and only once
     // the file has proved to be a database: a file replaced by anything else leaves
     // the workspace as it was.
     const std::wstring path = g_strOpenDbPath;
-    g_pTabulonApp->OpenExistingDocumentFile(path);
+    m_openExistingFile(path);
     ShowTreeTab();
 }

@@ -13,6 +13,10 @@
 #include <QObject>
 #include <QToolBar>
 
+#include <functional>
+#include <string>
+
+class CObjectImageList;
 class QMainWindow;
 
 inline constexpr wchar_t STR_WORKSPACE_TITLE[] = L"Database Structure space";
@@ -23,6 +27,21 @@ inline constexpr wchar_t STR_TIP_DELETE_OBJECT[] = L"Delete object.";
 inline constexpr wchar_t STR_TIP_VIEW_SCHEMA[] = L"View object schema.";
 inline constexpr wchar_t STR_TIP_VIEW_DATA[] = L"View or edit object data.";
 inline constexpr wchar_t STR_TIP_RELOAD[] = L"Reload data file";
+
+// What the workspace asks of the application, handed over when it is made.
+struct WorkspaceServices {
+    // The object pictures; they outlive the workspace.
+    const CObjectImageList& images;
+    // The open data window of an object to the front (CTabulonApp::ActivateOpenDocument).
+    CDbTreeCtrl::ActivateDocument activateDocument;
+    // Whether a database has been opened since the start (CTabulonApp::m_bDatabaseOpen).
+    std::function<bool()> databaseOpened;
+    // The recent-file list's entries, and the open of a recent file.
+    CRecentFileWnd::NextRecentFile nextRecentFile;
+    CRecentFileWnd::OpenFile openFile;
+    // Reload's open of the file that was open (CTabulonApp::OpenExistingDocumentFile).
+    CRecentFileWnd::OpenFile openExistingFile;
+};
 
 class CWorkspaceBar : public QObject {
 public:
@@ -36,7 +55,7 @@ public:
     // Makes both panes, the toolbar, the tree and the filled recent-file list, and docks
     // the panes at the frame's left side, "Recent File" in front; the object buttons are
     // disabled. The frame outlives the workspace.
-    explicit CWorkspaceBar(QMainWindow& frame);
+    CWorkspaceBar(QMainWindow& frame, const WorkspaceServices& services);
     ~CWorkspaceBar() override;
 
     // The buttons allowed for a tree item of the kind (UM_TREE_SELECTION); any value
@@ -80,4 +99,8 @@ public:
     QAction* m_pActViewSchema = nullptr;
     QAction* m_pActViewData = nullptr;
     QAction* m_pActReload = nullptr;
+
+private:
+    std::function<bool()> m_databaseOpened;
+    CRecentFileWnd::OpenFile m_openExistingFile;
 };

@@ -14,12 +14,12 @@
 #include "data/lockwait.h"
 #include "data/longstatement.h"
 #include "data/readtransaction.h"
+#include "data/savepoint.h"
 #include "data/statementtext.h"
 #include "platform/messagebox.h"
 #include "platform/uiwait.h"
 #include "platform/waitcursor.h"
 
-#include <cwctype>
 #include <optional>
 
 ForeignKeyMap* g_pForeignKeyMap = nullptr;
@@ -263,21 +263,8 @@ std::wstring& GetViewSelect(std::wstring& out, const std::wstring& viewName)
     for (bool end = views.Eof(); !end; end = views.NextRow()) {
         const wchar_t* name = views.GetFieldValue(1);
         const wchar_t* sql = views.GetFieldValue(4);
-        if (!name || !sql || viewName != name)
-            continue;
-        // The first SELECT that stands as a word of its own, found without regard to case.
-        const std::wstring text = sql;
-        auto isWordChar = [](wchar_t c) { return std::iswalnum(c) || c == L'_'; };
-        for (size_t at = 0; at + 6 <= text.size(); ++at) {
-            bool match = true;
-            for (size_t k = 0; k < 6 && match; ++k)
-                match = static_cast<wchar_t>(std::towupper(text[at + k])) == L"SELECT"[k];
-            if (match && (at == 0 || !isWordChar(text[at - 1])) &&
-                (at + 6 == text.size() || !isWordChar(text[at + 6]))) {
-                out = text.substr(at);
-                break;
-            }
-        }
+        if (name && sql && viewName == name)
+            out = ViewSelect(sql);
     }
     if (views.StepFailed())
         ShowFailureBox(views.StepFailure(), LOC_LIST_VIEWS);
@@ -416,15 +403,10 @@ bool ApplyNewDatabasePragmas(const std::wstring& encoding, const std::wstring& p
         // The engine writes the file's header, and these three with it, only with the
         // first schema object: one made and dropped at once writes it now, so the options
         // hold even when the database is closed before its first table.
-        try {
-            db.ExecuteCmd(L"BEGIN");
-            db.ExecuteCmd(L"CREATE TABLE [_new_database_header](x)");
-            db.ExecuteCmd(L"DROP TABLE [_new_database_header]");
-            db.ExecuteCmd(L"COMMIT");
-        } catch (const CADbSqlException&) {
-            db.ExecuteQuietly(L"ROLLBACK");
-            throw;
-        }
+        Savepoint header(db, L"new_database_header");
+        db.ExecuteCmd(L"CREATE TABLE [_new_database_header](x)");
+        db.ExecuteCmd(L"DROP TABLE [_new_database_header]");
+        header.Release();
         return true;
     } catch (const CADbSqlException& e) {
         ShowFailureBox(e, LOC_NEW_DB_PRAGMAS);

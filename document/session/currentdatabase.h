@@ -48,7 +48,8 @@ void LoadSchemaNames();
 void BuildForeignKeyMap();
 void IndexForeignKeyMap();
 
-// The stored text of the view from its first SELECT, letter case kept; "" when none.
+// The view's query as its stored statement holds it, after the AS that follows its
+// name (ViewSelect); "" for no view of that exact name and for a query without a SELECT.
 std::wstring& GetViewSelect(std::wstring& out, const std::wstring& viewName);
 // Makes the next temporary view STR_QUERY_VIEW_PREFIX<n> over the statement; "" when it
 // cannot be made, after showing why when showFailure is set.

@@ -8,7 +8,7 @@
 #include "document/datasheet/cdataaccess.h"
 #include "document/datasheet/cdatainterface.h"
 #include "document/datasheet/datasheetrows.h"
-#include "document/windows/doctemplate.h"
+#include "document/windows/cdocument.h"
 
 #include <functional>
 #include <memory>

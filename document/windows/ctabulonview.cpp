@@ -15,6 +15,7 @@
 #include "document/grid/clistctrlcombo.h"
 #include "document/session/cmainframebase.h"
 #include "document/diagram/crelationshipdiagram.h"
+#include "document/windows/cdoctemplate.h"
 #include "document/windows/ctabulondoc.h"
 #include "document/session/currentdatabase.h"
 #include "document/session/openrequest.h"

@@ -6,7 +6,7 @@
 // activated, previews the report of its datasheet and moves BLOBs between cells and files.
 #include "document/grid/clistframe.h"
 #include "document/windows/datasheetframe.h"
-#include "document/windows/doctemplate.h"
+#include "document/windows/cview.h"
 #include "platform/messagetarget.h"
 
 #include <QPointer>
@@ -14,6 +14,7 @@
 #include <memory>
 
 class CChildView;
+class CDocTemplate;
 class CRelationshipDiagram;
 class CTabulonDoc;
 

@@ -4,6 +4,8 @@
 #include "document/grid/clistctrlcombo.h"
 #include "document/session/cmainframebase.h"
 #include "document/session/openrequest.h"
+#include "document/windows/cchildframe.h"
+#include "document/windows/cdoctemplate.h"
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "document/session/currentdatabase.h"

@@ -1,7 +1,7 @@
 #include "document/windows/windowlistdlg.h"
 
 #include "document/session/cmainframebase.h"
-#include "document/windows/doctemplate.h"
+#include "document/windows/cchildframe.h"
 #include "platform/utf16.h"
 #include "platform/widgets/modaldialog.h"
 

@@ -94,6 +94,37 @@ TEST(StatementText, TemporaryCreate)
         EXPECT_EQ(AsTemporaryCreate(c.sql), c.temporary) << Utf8(c.sql);
 }
 
+// A view's query starts after the AS that follows its name and column list: a name that
+// reads like a keyword, or holds one, and comments or line breaks before the AS are
+// passed over as the engine passes them. A query of VALUES alone has no SELECT to show.
+TEST(StatementText, AViewsQueryFollowsTheAsAfterItsName)
+{
+    const struct {
+        const wchar_t* createView;
+        const wchar_t* query;
+    } cases[] = {
+        {L"CREATE VIEW v AS SELECT a FROM t", L"SELECT a FROM t"},
+        {L"CREATE VIEW [select] AS select 1", L"select 1"},
+        {L"CREATE VIEW \"as\" AS SELECT 2", L"SELECT 2"},
+        {L"CREATE VIEW [x AS y] AS SELECT 3", L"SELECT 3"},
+        {L"CREATE VIEW \"SELECT \"\"x\"\"\" AS SELECT 4", L"SELECT 4"},
+        {L"CREATE VIEW v /* AS SELECT 0 */\n-- AS SELECT 0\n  AS\n  SELECT 5", L"SELECT 5"},
+        {L"create temp view if not exists main.v AS SELECT 6", L"SELECT 6"},
+        {L"CREATE VIEW v(a, \"b)\", [c(]) AS SELECT 7, 8, 9", L"SELECT 7, 8, 9"},
+        {L"CREATE VIEW v AS WITH c AS (SELECT 1) SELECT * FROM c", L"WITH c AS (SELECT 1) SELECT * FROM c"},
+        {L"CREATE VIEW v AS VALUES (1) UNION SELECT 2", L"VALUES (1) UNION SELECT 2"},
+        {L"CREATE VIEW v AS VALUES (1), ('SELECT')", L""},
+        {L"CREATE VIEW v AS", L""},
+        {L"CREATE VIEW v SELECT 1", L""},
+        {L"CREATE VIEW v(a AS SELECT 1", L""},
+        {L"CREATE TABLE v AS SELECT 1", L""},
+        {L"SELECT 1", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewSelect(c.createView), c.query) << Utf8(c.createView);
+}
+
 // A semicolon ends a statement only where the engine says one ends: not in a text, a
 // name, a comment or a trigger's body; a trailing comment or empty statement is none.
 // A NUL character, where the engine would stop reading, hides no statement after it and

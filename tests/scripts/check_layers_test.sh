@@ -2,7 +2,8 @@
 # The layer check passes on the tree as it is and fails on each planted fault: an
 # include from a lower room of document/ into a higher one (the grid into the datasheet,
 # the strip or the dialogs), the datasheet into the caption strip it keeps apart from, a
-# file outside the rooms, a room the order does not know, and a layer reaching upwards.
+# file outside the rooms, a room the order does not know, a layer reaching upwards, and
+# two pieces of data/ that include each other.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 script="$root/scripts/check_layers.sh"
@@ -75,5 +76,17 @@ expect fail "a room of document/ includes shell/"
 copy_tree
 echo '#include "document/windows/ctabulonview.h"' >> "$scratch/tree/tests/document/grid/clistctrlcombo_test.cpp"
 expect pass "a grid test uses the windows room"
+
+# The connection's source reaching the savepoint, whose source uses the connection; the
+# loader's source reaching the record set, whose header uses the loader.
+copy_tree
+echo '#include "data/savepoint.h"' >> "$scratch/tree/data/cadbsqldb.cpp"
+expect fail "data/cadbsqldb and data/savepoint include each other"
+copy_tree
+echo '#include "data/cadbsqlrecset.h"' >> "$scratch/tree/data/rowloader.cpp"
+expect fail "data/rowloader and data/cadbsqlrecset include each other"
+copy_tree
+echo '#include "data/formatstring.h"' >> "$scratch/tree/data/rowloader.cpp"
+expect pass "data/ uses a piece that does not use it"
 
 exit $status

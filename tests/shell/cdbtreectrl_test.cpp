@@ -3,6 +3,7 @@
 #include "data/cadbsqldb.h"
 #include "data/currentdb.h"
 #include "document/datasheet/cdataaccess.h"
+#include "document/pictures/cobjectimagelist.h"
 #include "document/session/currentdatabase.h"
 #include "scopedhandlers.h"
 #include "workspacemainframe.h"
@@ -107,7 +108,8 @@ protected:
     testing_support::TempFolder m_folder;
     testing_support::BoxRecorder m_boxes;
     WorkspaceMainFrame m_frame;
-    CDbTreeCtrl m_tree;
+    CObjectImageList m_images;
+    CDbTreeCtrl m_tree{m_images, nullptr};
     std::wstring m_path;
     int m_menusShown = 0;
     QStringList m_enabledEntries;
@@ -342,6 +344,75 @@ TEST_F(TreeTest, RemoveTakesTheItemOfTheVeryNameFirst)
     m_tree.RemoveTrigger(L"g1");
     EXPECT_EQ(Texts(Folder(NodeKind::TriggersFolder)), QStringList({"G1"}));
     EXPECT_EQ(Folder(NodeKind::TriggersFolder)->text(0), "Trigger(1)");
+}
+
+// Following the name lists: an item the list lacks goes, a listed name the tree lacks is
+// appended in list order, and the items kept keep their places. Of the items that bear a
+// name more often than the list holds it, the first ones go; of the names listed more
+// often than shown, the last ones are appended. Names differing in ASCII case are two.
+TEST_F(TreeTest, FollowingTheNameListsKeepsTheItemsPlacesAndCountsDuplicates)
+{
+    const struct {
+        std::vector<std::wstring> shown;
+        std::vector<std::wstring> listed;
+        QStringList after;
+    } cases[] = {
+        {{L"a", L"b", L"c"}, {L"a", L"c", L"d"}, {"a", "c", "d"}},
+        {{L"c", L"a"}, {L"a", L"b", L"c"}, {"c", "a", "b"}},
+        {{L"a", L"b", L"a"}, {L"a", L"b"}, {"b", "a"}},
+        {{L"a", L"x", L"a", L"a"}, {L"a", L"y"}, {"a", "y"}},
+        {{L"x"}, {L"x", L"y", L"x", L"z"}, {"x", "y", "x", "z"}},
+        {{L"T"}, {L"t"}, {"t"}},
+        {{L"a", L"b"}, {}, {}},
+        {{}, {L"b", L"a"}, {"b", "a"}},
+    };
+    Load("PRAGMA user_version = 1;");
+    for (const auto& c : cases) {
+        m_tree.Clear();
+        g_arrViewNames.clear();
+        m_tree.LoadTables();
+        m_tree.LoadIndexes();
+        m_tree.LoadTriggers();
+        m_tree.LoadViews();
+        for (const std::wstring& name : c.shown)
+            m_tree.AddView(name);
+        g_arrViewNames = c.listed;
+        m_tree.FollowNameLists({});
+        QTreeWidgetItem* views = Folder(NodeKind::ViewsFolder);
+        EXPECT_EQ(Texts(views), c.after) << Texts(views).join(',').toStdString();
+        EXPECT_EQ(views->text(0), QStringLiteral("View(%1)").arg(c.after.size()));
+        for (int i = 0; i < views->childCount(); ++i)
+            EXPECT_EQ(CDbTreeCtrl::KindOf(views->child(i)), 8);
+    }
+}
+
+// Tables follow their list while the tree still fills; a table whose columns changed is
+// found whatever the ASCII case of its name, and shows its columns afresh.
+TEST_F(TreeTest, FollowingTheNameListsWhileFillingShowsEveryTableWithItsColumns)
+{
+    std::string script;
+    QStringList names;
+    for (int i = 0; i < 2 * static_cast<int>(TREE_FILL_SLICE); ++i) {
+        const std::string name = "t" + std::to_string(1000 + i);
+        script += "CREATE TABLE " + name + "(a);";
+        names << QString::fromStdString(name);
+    }
+    Load(script);
+    ASSERT_TRUE(m_tree.IsFilling());
+    g_pCurrentDb->ExecuteCmd(L"DROP TABLE t1000");
+    g_pCurrentDb->ExecuteCmd(L"CREATE TABLE new_one(x, y)");
+    g_pCurrentDb->ExecuteCmd(L"ALTER TABLE t1001 ADD COLUMN b");
+    LoadTableNames();
+    m_tree.FollowNameLists({L"T1001"});
+    EXPECT_FALSE(m_tree.IsFilling());
+    names.removeFirst();
+    names << "new_one";
+    QTreeWidgetItem* tables = Folder(NodeKind::TablesFolder);
+    EXPECT_EQ(Texts(tables), names);
+    EXPECT_EQ(tables->text(0), QStringLiteral("Table(%1)").arg(names.size()));
+    EXPECT_EQ(Texts(Table("t1001")->child(0)), QStringList({"a", "b"}));
+    EXPECT_EQ(Texts(Table("new_one")->child(0)), QStringList({"x", "y"}));
+    EXPECT_EQ(Texts(Table("t1002")->child(0)), QStringList({"a"}));
 }
 
 // The main frame hears of each new current item once, however it became current (a

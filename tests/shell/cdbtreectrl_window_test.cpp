@@ -51,7 +51,8 @@ protected:
     }
 
     CTabulonApp m_app;
-    CDbTreeCtrl m_tree;
+    CDbTreeCtrl m_tree{m_app.m_imageList,
+                       [this](int kind, const std::wstring& object) { return m_app.ActivateOpenDocument(kind, object); }};
 };
 
 // The open window of the table comes to the front and nothing is sent; a table

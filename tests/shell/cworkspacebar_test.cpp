@@ -41,7 +41,7 @@ protected:
     void MakePane()
     {
         m_host.setCentralWidget(new QWidget);
-        m_pane = std::make_unique<CWorkspaceBar>(m_host);
+        m_pane = std::make_unique<CWorkspaceBar>(m_host, m_app.GetWorkspaceServices());
         m_host.resize(800, 500);
         m_host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));

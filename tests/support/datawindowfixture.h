@@ -6,6 +6,7 @@
 #include "document/strip/cacaptionbar.h"
 #include "document/datasheet/cdataaccess.h"
 #include "document/session/cmainframebase.h"
+#include "document/windows/cdoctemplate.h"
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "document/session/currentdatabase.h"

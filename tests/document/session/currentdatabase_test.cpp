@@ -247,6 +247,20 @@ TEST_F(CurrentDatabase, ViewSelectKeepsTheStoredText)
     EXPECT_EQ(GetViewSelect(select, L"odd]v"), L"SELECT 1 AS one");
 }
 
+// A view named like a keyword, or whose name holds one, shows the query after its AS,
+// whatever comments and line breaks stand before it.
+TEST_F(CurrentDatabase, ViewSelectStartsAfterTheViewsName)
+{
+    OpenDatabase(L"names.db", "CREATE TABLE t(a);"
+                              "CREATE VIEW [select] AS SELECT a FROM t;"
+                              "CREATE VIEW \"as\" /* AS SELECT 0 */\n-- AS SELECT 0\nAS\n  SELECT a AS b FROM t;"
+                              "CREATE VIEW [x AS y](c) AS WITH w AS (SELECT a FROM t) SELECT * FROM w;");
+    std::wstring select;
+    EXPECT_EQ(GetViewSelect(select, L"select"), L"SELECT a FROM t");
+    EXPECT_EQ(GetViewSelect(select, L"as"), L"SELECT a AS b FROM t");
+    EXPECT_EQ(GetViewSelect(select, L"x AS y"), L"WITH w AS (SELECT a FROM t) SELECT * FROM w");
+}
+
 TEST_F(CurrentDatabase, ProbeTellsDatabasesFromOtherFiles)
 {
     const std::wstring text = m_folder.Path(L"notes.txt");

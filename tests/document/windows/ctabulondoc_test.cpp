@@ -12,6 +12,8 @@
 #include "document/grid/celleditorowner.h"
 #include "document/grid/clistctrlcombo.h"
 #include "document/diagram/crelationshipdiagram.h"
+#include "document/windows/cchildframe.h"
+#include "document/windows/cdoctemplate.h"
 #include "document/windows/ctabulonview.h"
 #include "document/windows/datawindows.h"
 #include "datawindowfixture.h"

@@ -6,6 +6,8 @@
 #include "data/constants.h"
 #include "data/currentdb.h"
 #include "data/rowloader.h"
+#include "document/windows/cchildframe.h"
+#include "document/windows/cdoctemplate.h"
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "heartbeat.h"

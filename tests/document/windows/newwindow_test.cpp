@@ -11,6 +11,8 @@
 #include "document/grid/clistctrlcombo.h"
 #include "document/grid/cplheaderctrl.h"
 #include "document/strip/ccaptiondlg.h"
+#include "document/windows/cchildframe.h"
+#include "document/windows/cdoctemplate.h"
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "document/windows/datasheetframe.h"

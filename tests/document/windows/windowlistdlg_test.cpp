@@ -3,6 +3,7 @@
 // the chosen windows as their own Close does and refuses while a report is previewed,
 // OK closes the list; there is no help button.
 #include "document/session/reportprinting.h"
+#include "document/windows/cchildframe.h"
 #include "document/windows/ctabulondoc.h"
 #include "document/windows/ctabulonview.h"
 #include "document/windows/datawindows.h"
