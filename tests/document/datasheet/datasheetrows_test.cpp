@@ -149,6 +149,34 @@ TEST_F(DatasheetRowsModel, AQTableViewAndTheGridShowAndEditTheSameCells)
     EXPECT_EQ(m_boxes.Count(), 1u);
 }
 
+// A view's editor left as it opened writes nothing, as the grid's does: Qt's delegate
+// hands its text back on Enter or Tab all the same, and an UPDATE would fire the table's
+// triggers and take the file's write lock for nothing.
+TEST_F(DatasheetRowsModel, AViewsEditorLeftAsItOpenedWritesNothing)
+{
+    OpenDatabase(NumberedTable(5) + "CREATE TABLE log(n);"
+                                   "CREATE TRIGGER t_update AFTER UPDATE ON t BEGIN INSERT INTO log VALUES (old.id); END;");
+    OpenDatasheet(L"t");
+    ShowTable();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        const QModelIndex cell = m_rows->index(2, NAME);
+        m_table->setCurrentIndex(cell);
+        m_table->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(m_table->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("n3"));
+        QTest::keyClick(editor, key);
+        // The delegate closes its editor in a later turn of the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_table->indexWidget(cell) == nullptr; }, 5000)) << key;
+    }
+    EXPECT_TRUE(m_rows->setData(m_rows->index(3, QTY), QStringLiteral("40")));
+    EXPECT_EQ(Raw("SELECT count(*) FROM log"), "0");
+    // A changed text is written, once.
+    EXPECT_TRUE(m_rows->setData(m_rows->index(3, QTY), QStringLiteral("41")));
+    EXPECT_EQ(Raw("SELECT group_concat(n) FROM log"), "4");
+    EXPECT_EQ(Raw("SELECT qty FROM t WHERE id = 4"), "41");
+}
+
 // The cells a view may edit are the cells the grid gives an edit box: a table's cells
 // but its BLOBs (a "..." button), the new-row line's once the rows are loaded, and
 // none of a query.
