@@ -324,17 +324,17 @@ void CListCtrlCombo::DeleteSelectedRows()
     if (platform::MessageBox(this, TXT_DELETE_QUESTION, TXT_DELETE_CAPTION,
                              platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) != platform::IDYES)
         return;
-    m_arrRowsToDelete.clear();
+    std::vector<int> rows;
     m_bSelectionRestart = 1;
     for (int row = GetNextSelectedItem(); row >= 0; row = GetNextSelectedItem())
-        m_arrRowsToDelete.push_back(row);
-    if (m_arrRowsToDelete.empty())
+        rows.push_back(row);
+    if (rows.empty())
         return;
-    const int first = m_arrRowsToDelete.front();
+    const int first = rows.front();
     // From the highest row down: the rows still to go keep their indices.
-    const int deleted = m_pModel->DeleteRows(std::vector<int>(m_arrRowsToDelete.rbegin(), m_arrRowsToDelete.rend()));
+    std::reverse(rows.begin(), rows.end());
+    const int deleted = m_pModel->DeleteRows(rows);
     RedrawRows(first, first + REDRAW_AFTER_DELETE - 1);
-    m_arrRowsToDelete.clear();
     // The strip counts the rows left at once, naming the row now in the first one's place.
     if (deleted > 0)
         m_pOwnerFrame->ShowRowPosition(std::min(first, GetItemCount() - 1));

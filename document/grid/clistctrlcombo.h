@@ -109,6 +109,8 @@ public:
     // call starts from the top again, as after RestartSelectionWalk.
     int GetNextSelectedItem();
     void RestartSelectionWalk() { m_bSelectionRestart = 1; }
+    // The first selected row, -1 when none; the selection walk is left where it is.
+    int GetFirstSelectedRow() const { return m_selection.IsEmpty() ? -1 : m_selection.Ranges().front().first; }
     // The keyboard's current cell (framed while the grid has the focus); -1 when none.
     int GetCursorRow() const { return m_nCursorRow; }
     int GetCursorColumn() const { return m_nCursorColumn; }
@@ -215,7 +217,6 @@ private:
     int m_bSelectionRestart = 1;
     size_t m_nSelectionRange = 0; // the selection walk is at row m_nSelectionIter of this range
     int m_nSelectionIter = 0;
-    std::vector<int> m_arrRowsToDelete;
     int m_nCursorRow = -1;
     int m_nCursorColumn = -1;
     int m_nAnchorRow = -1; // where Shift extends the selection from

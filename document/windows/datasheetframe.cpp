@@ -69,10 +69,7 @@ void DatasheetFrame::UpdateCaptionBar()
 {
     if (!MainCaptionBar())
         return;
-    CListCtrlCombo* grid = m_frame.GetGrid();
-    grid->RestartSelectionWalk();
-    const bool hasSelection = grid->GetNextSelectedItem() >= 0;
-    grid->RestartSelectionWalk();
+    const bool hasSelection = m_frame.GetGrid()->GetFirstSelectedRow() >= 0;
     MainCaptionBar()->SetTable(m_frame.GetTitle(), hasSelection, m_frame.IsReadOnly());
     MainCaptionBar()->SetTargetFrame(this);
 }
@@ -180,10 +177,7 @@ void DatasheetFrame::OnGridReferenceUp()
 
 void DatasheetFrame::ShowReferences(int direction)
 {
-    CListCtrlCombo* grid = m_frame.GetGrid();
-    grid->RestartSelectionWalk();
-    const int row = grid->GetNextSelectedItem();
-    grid->RestartSelectionWalk();
+    const int row = m_frame.GetGrid()->GetFirstSelectedRow();
     if (row < 0 || !GetDataAccess())
         return;
     CReferenceDlg dialog(row, GetDataAccess(), &m_frame, direction);
