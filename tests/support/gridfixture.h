@@ -23,6 +23,16 @@
 #include <utility>
 #include <vector>
 
+// The grid's selected rows in ascending order, by its own selection walk.
+inline std::vector<int> SelectedRows(CListCtrlCombo& grid)
+{
+    std::vector<int> rows;
+    grid.RestartSelectionWalk();
+    for (int row = grid.GetNextSelectedItem(); row >= 0; row = grid.GetNextSelectedItem())
+        rows.push_back(row);
+    return rows;
+}
+
 // Records the regions a widget is painted in from now on.
 class PaintRecorder : public QObject {
 public:
@@ -112,15 +122,7 @@ protected:
     // The keyboard's current cell: row and column, -1 and -1 without one.
     std::pair<int, int> Current() const { return {Grid()->GetCurrentRow(), Grid()->GetCurrentColumn()}; }
 
-    // The selected rows in ascending order, by the grid's own selection walk.
-    std::vector<int> Selected() const
-    {
-        std::vector<int> rows;
-        Grid()->RestartSelectionWalk();
-        for (int row = Grid()->GetNextSelectedItem(); row >= 0; row = Grid()->GetNextSelectedItem())
-            rows.push_back(row);
-        return rows;
-    }
+    std::vector<int> Selected() const { return SelectedRows(*Grid()); }
 
     // No visible editor stands anywhere but over the cell it edits.
     void ExpectNoEditorOverAnotherRow(const char* step) const

@@ -18,6 +18,7 @@
 #include "document/windows/datasheetframe.h"
 #include "document/windows/datawindows.h"
 #include "datawindowfixture.h"
+#include "gridfixture.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -104,14 +105,6 @@ protected:
         const int views = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
         sqlite3_finalize(count);
         return views;
-    }
-    static std::vector<int> Selected(CListCtrlCombo* grid)
-    {
-        std::vector<int> rows;
-        grid->RestartSelectionWalk();
-        for (int row = grid->GetNextSelectedItem(); row >= 0; row = grid->GetNextSelectedItem())
-            rows.push_back(row);
-        return rows;
     }
 };
 
@@ -253,13 +246,13 @@ TEST_P(NewWindowOnATable, WhatOneWindowDoesShowsInTheOtherAndInTheFile)
     // on from it to the next hit, each selecting in its own grid.
     a->ClearSelection();
     EXPECT_TRUE(first->m_pDatasheet->OnGridSearch(SEARCH_ANY_PART_OF_FIELD, L"0"));
-    EXPECT_EQ(Selected(a), std::vector<int>{0}); // qty 500
+    EXPECT_EQ(SelectedRows(*a), std::vector<int>{0}); // qty 500
     second->GetParentFrame()->ActivateFrame();
     EXPECT_TRUE(m_captionBar.GetCaptionDlg()->GetControl(CCaptionDlg::FindNext)->isEnabled());
     b->ClearSelection();
     EXPECT_TRUE(second->m_pDatasheet->OnGridFindNext());
-    EXPECT_EQ(Selected(b), std::vector<int>{1}); // qty 100
-    EXPECT_EQ(Selected(a), std::vector<int>{0});
+    EXPECT_EQ(SelectedRows(*b), std::vector<int>{1}); // qty 100
+    EXPECT_EQ(SelectedRows(*a), std::vector<int>{0});
 
     EXPECT_EQ(m_boxes.Count(), 1u); // the delete's question
     EXPECT_EQ(QueryRaw(m_path, "PRAGMA integrity_check"), "ok");
@@ -299,8 +292,8 @@ TEST_F(NewWindow, AViewOrAQueryShowsItsRowsInBothWindows)
 
         EXPECT_FALSE(first->m_pDatasheet->OnGridSearch(SEARCH_START_OF_FIELD, L"2"));
         EXPECT_FALSE(second->m_pDatasheet->OnGridSearch(SEARCH_START_OF_FIELD, L"5"));
-        EXPECT_EQ(Selected(Grid(first)), std::vector<int>{1});
-        EXPECT_EQ(Selected(Grid(second)), std::vector<int>{4});
+        EXPECT_EQ(SelectedRows(*Grid(first)), std::vector<int>{1});
+        EXPECT_EQ(SelectedRows(*Grid(second)), std::vector<int>{4});
 
         delete first->GetParentFrame();
         EXPECT_EQ(Title(second), QString::fromLatin1(c.title));
@@ -399,7 +392,7 @@ TEST_F(NewWindow, EveryWindowOfARenamedTableComesBackWhereItWas)
         EXPECT_EQ(grid->GetTopIndex(), tops[i]);
         EXPECT_EQ(grid->GetCursorRow(), places[i].row);
         EXPECT_EQ(grid->GetCursorColumn(), places[i].column);
-        EXPECT_EQ(Selected(grid), std::vector<int>{places[i].row});
+        EXPECT_EQ(SelectedRows(*grid), std::vector<int>{places[i].row});
     }
     EXPECT_EQ(m_boxes.Count(), 0u);
 }

@@ -166,11 +166,7 @@ TEST_F(SharedRows, ADeleteMovesTheOtherGridsRowsAndStoresItsCellFirst)
     EXPECT_EQ(other->GetItemCount(), 57);
     EXPECT_EQ(other->GetItemText(26, NAME), L"kept");
     // Rows 40 and 41 (ids 41 and 42) are lines 36 and 37 now; the cursor's id 51 is line 46.
-    other->RestartSelectionWalk();
-    std::vector<int> selected;
-    for (int row = other->GetNextSelectedItem(); row >= 0; row = other->GetNextSelectedItem())
-        selected.push_back(row);
-    EXPECT_EQ(selected, (std::vector<int>{36, 37}));
+    EXPECT_EQ(SelectedRows(*other), (std::vector<int>{36, 37}));
     EXPECT_EQ(other->GetCursorRow(), 46);
     EXPECT_EQ(other->GetItemText(46, ID), L"51");
 }
