@@ -589,25 +589,15 @@ void CDbTreeCtrl::FollowNameLists(const std::vector<std::wstring>& changedTables
         return;
     // Each table is found as FindItemByText finds it, the equal name first, else one equal
     // but for ASCII letter case, from one index of the folder.
-    std::unordered_map<std::wstring, QTreeWidgetItem*> equal;
-    std::unordered_map<std::wstring, QTreeWidgetItem*> folded;
-    for (int i = 0; i < tables->childCount(); ++i) {
-        QTreeWidgetItem* child = tables->child(i);
-        const std::wstring text = platform::FromQString(child->text(0));
-        equal.emplace(text, child);
-        folded.emplace(platform::FoldAsciiCase(text), child);
-    }
-    const auto find = [](const std::unordered_map<std::wstring, QTreeWidgetItem*>& index, const std::wstring& key) {
-        const auto found = index.find(key);
-        return found == index.end() ? nullptr : found->second;
-    };
+    platform::NameIndex<QTreeWidgetItem*> items;
+    for (int i = 0; i < tables->childCount(); ++i)
+        items.Add(platform::FromQString(tables->child(i)->text(0)), tables->child(i));
     const ReadTransaction read(g_pCurrentDb);
     for (const std::wstring& table : changedTables) {
-        QTreeWidgetItem* item = find(equal, table);
-        if (!item)
-            item = find(folded, platform::FoldAsciiCase(table));
-        if (!item)
+        QTreeWidgetItem* const* found = items.Find(table);
+        if (!found)
             continue;
+        QTreeWidgetItem* item = *found;
         if (QTreeWidgetItem* fields = FindItemByKind(item, NodeKind::FieldsFolder)) {
             CancelRenameWithin(fields);
             delete fields;

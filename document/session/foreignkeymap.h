@@ -1,10 +1,11 @@
 #pragma once
 // The foreign-key relations of the open database: one entry per table with every foreign
 // key it has, used by the related-records dialog and the relationship diagram.
+#include "platform/names.h"
+
 #include <QRect>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QWidget;
@@ -45,7 +46,6 @@ public:
     std::vector<ForeignKeyMapEntry> m_arrEntries;
 
 private:
-    mutable std::unordered_map<std::wstring, int> m_exactNames;
-    mutable std::unordered_map<std::wstring, int> m_foldedNames;
+    mutable platform::NameIndex<int> m_names;
     mutable size_t m_nIndexedEntries = 0;
 };
